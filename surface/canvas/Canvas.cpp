@@ -1,0 +1,332 @@
+#include "surface/canvas/Canvas.h"
+
+#include <cstring>
+
+#include "surface/canvas/Graphic.h"
+#include "surface/gdi/Shapes.h"
+#include "surface/raster/Bitmap.h"
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  int64_t p = int64_t(a) * int64_t(b);
+  bool negative = (p < 0) != (c < 0);
+  int64_t num = p < 0 ? -p : p;
+  int64_t den = c < 0 ? -int64_t(c) : int64_t(c);
+  int64_t q = (num + den / 2) / den;
+  return int32_t(negative ? -q : q);
+}
+
+// ---- TFont -------------------------------------------------------------------
+
+TFont::TFont()
+    : name_("MS Sans Serif"), height_(-MulDiv(8, ScreenPixelsPerInch, 72)), color_(clWindowText) {}
+
+TFont::TFont(const TFont& other)
+    : TGraphicsObject(),
+      name_(other.name_),
+      height_(other.height_),
+      style_(other.style_),
+      color_(other.color_),
+      charset_(other.charset_) {}
+
+TFont& TFont::operator=(const TFont& other) {
+  Assign(other);
+  return *this;
+}
+
+TFont::~TFont() { DeleteObject(handle_); }
+
+void TFont::Changed() {
+  NotifyChange();
+  if (handle_) {
+    DeleteObject(handle_);
+    handle_ = nullptr;
+  }
+}
+
+void TFont::SetName(const String& name) {
+  if (name.empty() || name == name_) return;
+  name_ = name;
+  Changed();
+}
+
+int TFont::Size() const { return -MulDiv(height_, 72, ScreenPixelsPerInch); }
+
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ScreenPixelsPerInch, 72)); }
+
+void TFont::SetHeight(int pixels) {
+  if (pixels == height_) return;
+  height_ = pixels;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+  if (style == style_) return;
+  style_ = style;
+  Changed();
+}
+
+void TFont::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  // The colour is not part of the handle; the canvas sets it as the text colour.
+  NotifyChange();
+}
+
+void TFont::SetCharset(uint8_t charset) {
+  if (charset == charset_) return;
+  charset_ = charset;
+  Changed();
+}
+
+bool TFont::SameAs(const TFont& o) const {
+  return name_ == o.name_ && height_ == o.height_ && style_ == o.style_ && color_ == o.color_ &&
+         charset_ == o.charset_;
+}
+
+void TFont::Assign(const TFont& source) {
+  if (&source == this || SameAs(source)) return;
+  bool handleChanges = name_ != source.name_ || height_ != source.height_ ||
+                       style_ != source.style_ || charset_ != source.charset_;
+  name_ = source.name_;
+  height_ = source.height_;
+  style_ = source.style_;
+  color_ = source.color_;
+  charset_ = source.charset_;
+  if (handleChanges)
+    Changed();
+  else
+    NotifyChange();
+}
+
+LOGFONTA TFont::LogFont() const {
+  LOGFONTA lf;
+  lf.lfHeight = height_;
+  lf.lfWeight = style_.Has(fsBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = style_.Has(fsItalic);
+  lf.lfUnderline = style_.Has(fsUnderline);
+  lf.lfStrikeOut = style_.Has(fsStrikeOut);
+  lf.lfCharSet = charset_;
+  std::strncpy(lf.lfFaceName, name_.c_str(), sizeof lf.lfFaceName - 1);
+  return lf;
+}
+
+HFONT TFont::Handle() const {
+  if (!handle_) {
+    LOGFONTA lf = LogFont();
+    handle_ = CreateFontIndirectA(&lf);
+  }
+  return handle_;
+}
+
+// ---- TBrush ------------------------------------------------------------------
+
+TBrush::~TBrush() { DeleteObject(handle_); }
+
+void TBrush::Changed() {
+  NotifyChange();
+  if (handle_) {
+    DeleteObject(handle_);
+    handle_ = nullptr;
+  }
+}
+
+void TBrush::SetColor(TColor color) {
+  if (color == color_ && style_ == bsSolid) return;
+  color_ = color;
+  style_ = bsSolid;
+  Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle style) {
+  if (style == style_) return;
+  style_ = style;
+  Changed();
+}
+
+void TBrush::Assign(const TBrush& source) {
+  if (&source == this || (source.color_ == color_ && source.style_ == style_)) return;
+  color_ = source.color_;
+  style_ = source.style_;
+  Changed();
+}
+
+HBRUSH TBrush::Handle() const {
+  if (!handle_) {
+    handle_ = style_ == bsClear ? new BrushObject(BS_NULL, ColorToRGB(color_) & 0xFFFFFF)
+                                : CreateSolidBrush(color_);
+  }
+  return handle_;
+}
+
+// ---- TPen --------------------------------------------------------------------
+
+TPen::~TPen() { DeleteObject(handle_); }
+
+void TPen::Changed() {
+  NotifyChange();
+  if (handle_) {
+    DeleteObject(handle_);
+    handle_ = nullptr;
+  }
+}
+
+void TPen::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  Changed();
+}
+
+void TPen::SetWidth(int width) {
+  if (width == width_) return;
+  width_ = width;
+  Changed();
+}
+
+void TPen::SetStyle(TPenStyle style) {
+  if (style == style_) return;
+  style_ = style;
+  Changed();
+}
+
+HPEN TPen::Handle() const {
+  if (!handle_) {
+    int style = style_ == psClear ? PS_NULL : style_ == psDot ? PS_DOT : PS_SOLID;
+    handle_ = CreatePen(style, width_, color_);
+  }
+  return handle_;
+}
+
+// ---- TCanvas -----------------------------------------------------------------
+
+TCanvas::TCanvas() {
+  // A changed tool is deselected at once, so the DC never holds a handle that is about
+  // to be given back; it is selected again at the next drawing.
+  font_.OnChange = [this] {
+    if (dc_ && (state_ & kFontValid)) SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    state_ &= ~kFontValid;
+  };
+  brush_.OnChange = [this] {
+    if (dc_ && (state_ & kBrushValid)) SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+    state_ &= ~kBrushValid;
+  };
+  pen_.OnChange = [this] {
+    if (dc_ && (state_ & kPenValid)) SelectObject(dc_, GetStockObject(BLACK_PEN));
+    state_ &= ~kPenValid;
+  };
+}
+
+TCanvas::~TCanvas() { DeselectAll(); }
+
+void TCanvas::DeselectAll() {
+  if (dc_) {
+    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+    SelectObject(dc_, GetStockObject(BLACK_PEN));
+  }
+  state_ = 0;
+}
+
+void TCanvas::SetHandle(HDC dc) {
+  if (dc == dc_) return;
+  DeselectAll();
+  dc_ = dc;
+}
+
+void TCanvas::RequireAll() {
+  if (!dc_) CreateHandle();
+  if (!dc_) return;
+  if (!(state_ & kFontValid)) {
+    SelectObject(dc_, font_.Handle());
+    SetTextColor(dc_, font_.Color());
+    state_ |= kFontValid;
+  }
+  if (!(state_ & kPenValid)) {
+    SelectObject(dc_, pen_.Handle());
+    state_ |= kPenValid;
+  }
+  if (!(state_ & kBrushValid)) {
+    SelectObject(dc_, brush_.Handle());
+    SetBkColor(dc_, brush_.Color());
+    SetBkMode(dc_, brush_.Style() == bsSolid ? OPAQUE : TRANSPARENT);
+    state_ |= kBrushValid;
+  }
+}
+
+HDC TCanvas::Handle() {
+  RequireAll();
+  return dc_;
+}
+
+TSize TCanvas::TextExtent(std::string_view text) {
+  TSize size;
+  GetTextExtentPoint32A(Handle(), text.data(), int(text.size()), &size);
+  return size;
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+  TextOutA(Handle(), x, y, text.data(), int(text.size()));
+  MoveToEx(Handle(), x + TextWidth(text), y, nullptr);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  ::Rectangle(Handle(), left, top, right, bottom);
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  HDC dc = Handle();
+  ::FillRect(dc, &r, brush_.Handle());
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  HDC dc = Handle();
+  ::FrameRect(dc, &r, brush_.Handle());
+}
+
+void TCanvas::DrawFocusRect(const TRect& r) { ::DrawFocusRect(Handle(), &r); }
+
+void TCanvas::MoveTo(int x, int y) { MoveToEx(Handle(), x, y, nullptr); }
+
+void TCanvas::LineTo(int x, int y) { ::LineTo(Handle(), x, y); }
+
+TPoint TCanvas::PenPos() {
+  HDC dc = Handle();
+  return dc ? dc->penPos : TPoint{};
+}
+
+void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  graphic->Draw(*this, TRect{x, y, x + graphic->Width(), y + graphic->Height()});
+}
+
+void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  graphic->Draw(*this, rect);
+}
+
+TColor TCanvas::Pixel(int x, int y) { return GetPixel(Handle(), x, y); }
+
+void TCanvas::SetPixel(int x, int y, TColor color) { ::SetPixel(Handle(), x, y, color); }
+
+TRect TCanvas::ClipRect() {
+  TRect box;
+  GetClipBox(Handle(), &box);
+  return box;
+}
+
+// ---- TBitmapCanvas -----------------------------------------------------------
+
+TBitmapCanvas::~TBitmapCanvas() { Reset(); }
+
+void TBitmapCanvas::Reset() {
+  if (own_) {
+    SetHandle(nullptr);
+    DeleteDC(own_);
+    own_ = nullptr;
+  }
+}
+
+void TBitmapCanvas::CreateHandle() {
+  own_ = CreateBitmapDC(&bitmap_);
+  SetHandle(own_);
+}

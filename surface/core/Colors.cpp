@@ -1,0 +1,42 @@
+#include "surface/core/Colors.h"
+
+namespace {
+// A classic desktop palette.
+constexpr TColor kSystemPalette[COLOR_COUNT] = {
+    RGB(0xC8, 0xC8, 0xC8),  // scroll bar
+    RGB(0x00, 0x80, 0x80),  // desktop background
+    RGB(0x00, 0x00, 0x80),  // active caption
+    RGB(0x80, 0x80, 0x80),  // inactive caption
+    RGB(0xD4, 0xD0, 0xC8),  // menu
+    RGB(0xFF, 0xFF, 0xFF),  // window
+    RGB(0x00, 0x00, 0x00),  // window frame
+    RGB(0x00, 0x00, 0x00),  // menu text
+    RGB(0x00, 0x00, 0x00),  // window text
+    RGB(0xFF, 0xFF, 0xFF),  // caption text
+    RGB(0xD4, 0xD0, 0xC8),  // active border
+    RGB(0xD4, 0xD0, 0xC8),  // inactive border
+    RGB(0x80, 0x80, 0x80),  // application workspace
+    RGB(0x0A, 0x24, 0x6A),  // highlight
+    RGB(0xFF, 0xFF, 0xFF),  // highlight text
+    RGB(0xD4, 0xD0, 0xC8),  // button face
+    RGB(0x80, 0x80, 0x80),  // button shadow
+    RGB(0x80, 0x80, 0x80),  // grey text
+    RGB(0x00, 0x00, 0x00),  // button text
+    RGB(0xD4, 0xD0, 0xC8),  // inactive caption text
+    RGB(0xFF, 0xFF, 0xFF),  // button highlight
+    RGB(0x40, 0x40, 0x40),  // 3D dark shadow
+    RGB(0xD4, 0xD0, 0xC8),  // 3D light
+    RGB(0x00, 0x00, 0x00),  // tooltip text
+    RGB(0xFF, 0xFF, 0xE1),  // tooltip background
+};
+}  // namespace
+
+TColor GetSysColor(int index) {
+  if (index < 0 || index >= COLOR_COUNT) return 0;
+  return kSystemPalette[index];
+}
+
+TColor ColorToRGB(TColor color) {
+  if (IsSystemColor(color)) return GetSysColor(int(color & 0xFF));
+  return color;
+}

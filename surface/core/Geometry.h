@@ -1,0 +1,53 @@
+#pragma once
+// Pixel geometry: rectangles with exclusive right and bottom edges, points.
+#include <algorithm>
+#include <cstdint>
+
+struct TPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+struct TRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool Contains(TPoint p) const { return p.x >= Left && p.x < Right && p.y >= Top && p.y < Bottom; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return TRect{left, top, right, bottom};
+}
+inline TPoint Point(int32_t x, int32_t y) { return TPoint{x, y}; }
+
+// Grows (positive) or shrinks (negative) the rectangle on every side.
+inline void InflateRect(TRect& r, int32_t dx, int32_t dy) {
+  r.Left -= dx;
+  r.Right += dx;
+  r.Top -= dy;
+  r.Bottom += dy;
+}
+
+inline void OffsetRect(TRect& r, int32_t dx, int32_t dy) {
+  r.Left += dx;
+  r.Right += dx;
+  r.Top += dy;
+  r.Bottom += dy;
+}
+
+// The common part of a and b; empty (all zero) when they do not overlap.
+inline TRect IntersectRect(const TRect& a, const TRect& b) {
+  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+  if (r.IsEmpty()) return TRect{};
+  return r;
+}
+
+inline bool PtInRect(const TRect& r, TPoint p) { return r.Contains(p); }
