@@ -1,0 +1,39 @@
+#pragma once
+// A decoded picture file (icon, bitmap, GIF first image, JPEG, PNG): its pixels
+// with alpha, its size in pixels and in HIMETRIC units (hundredths of a
+// millimetre, converted at 96 pixels per inch), and scaled drawing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "surface/gdi/DeviceContext.h"
+
+class TPictureImage {
+ public:
+  // Decodes a whole picture file held in memory; null when the bytes are no picture.
+  static std::unique_ptr<TPictureImage> Decode(const uint8_t* data, size_t size);
+
+  TPictureImage(int width, int height, std::vector<uint32_t> argb);
+
+  int Width() const { return width_; }    // pixels
+  int Height() const { return height_; }  // pixels
+  int HimetricWidth() const;              // MulDiv(Width, 2540, 96)
+  int HimetricHeight() const;
+  const std::vector<uint32_t>& Pixels() const { return pixels_; }  // 0xAARRGGBB, top-down
+
+  // Renders the source rectangle (HIMETRIC; y counts upwards from the picture's bottom
+  // edge) into the destination (x, y, cx, cy) on dc, blending by alpha. A negative cy
+  // makes y the bottom edge of the destination, so that
+  // Render(dc, r.Left, r.Bottom, r.Width(), -r.Height(), 0, 0, hmWidth, hmHeight)
+  // draws the whole picture upright, filling r.
+  void Render(HDC dc, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc,
+              int cySrc) const;
+  // The whole picture scaled into rect, upright.
+  void Draw(HDC dc, const TRect& rect) const;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint32_t> pixels_;
+};
