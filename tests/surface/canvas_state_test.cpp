@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "surface/canvas/Canvas.h"
+#include "surface/raster/Bitmap.h"
+
+TEST(CanvasState, BrushDecidesTheTextBackgroundUntilItChanges) {
+  TBitmap bmp(8, 8);
+  TCanvas& c = bmp.Canvas();
+  c.Brush().SetColor(clRed);
+  EXPECT_EQ(GetBkMode(c.Handle()), OPAQUE);
+  EXPECT_EQ(c.Handle()->bkColor, clRed);
+
+  SetBkMode(c.Handle(), TRANSPARENT);
+  EXPECT_EQ(GetBkMode(c.Handle()), TRANSPARENT);  // holds while the brush stays
+
+  c.Brush().SetColor(clLime);  // a new brush colour makes text opaque again
+  EXPECT_EQ(GetBkMode(c.Handle()), OPAQUE);
+  EXPECT_EQ(c.Handle()->bkColor, clLime);
+
+  c.Brush().SetStyle(bsClear);
+  EXPECT_EQ(GetBkMode(c.Handle()), TRANSPARENT);
+  c.Brush().SetColor(clBlue);  // setting a colour makes a clear brush solid
+  EXPECT_EQ(c.Brush().Style(), bsSolid);
+  EXPECT_EQ(GetBkMode(c.Handle()), OPAQUE);
+}
+
+TEST(CanvasState, FontChangesReachTheDeviceContextAtTheNextUse) {
+  TBitmap bmp(8, 8);
+  TCanvas& c = bmp.Canvas();
+  HFONT before = c.Handle()->font;
+  c.Font().SetStyle(fsBold);
+  HFONT after = c.Handle()->font;
+  EXPECT_NE(before, after);
+  EXPECT_EQ(after->logfont.lfWeight, FW_BOLD);
+  c.Font().SetColor(clRed);
+  EXPECT_EQ(c.Handle()->textColor, clRed);
+  c.Font().SetColor(clWindowText);  // system colours are resolved
+  EXPECT_EQ(c.Handle()->textColor, ColorToRGB(clWindowText));
+}
+
+TEST(CanvasState, FontSizeAndHeightFollowNinetySixPixelsPerInch) {
+  TFont f;
+  EXPECT_EQ(f.Name(), "MS Sans Serif");
+  EXPECT_EQ(f.Height(), -11);
+  EXPECT_EQ(f.Size(), 8);
+  f.SetSize(12);
+  EXPECT_EQ(f.Height(), -16);
+  f.SetHeight(-13);
+  EXPECT_EQ(f.Size(), 10);
+}
+
+TEST(CanvasState, MulDivRoundsHalvesAwayFromZero) {
+  EXPECT_EQ(MulDiv(847, 96, 2540), 32);
+  EXPECT_EQ(MulDiv(5, 1, 2), 3);
+  EXPECT_EQ(MulDiv(-5, 1, 2), -3);
+  EXPECT_EQ(MulDiv(1, 1, 0), -1);
+}
+
+TEST(CanvasState, ReleasingTheCanvasGivesBackEveryHandle) {
+  HandleCounts before = LiveHandles();
+  {
+    TBitmap bmp(8, 8);
+    TCanvas& c = bmp.Canvas();
+    c.Brush().SetColor(clRed);
+    c.Pen().SetColor(clBlue);
+    c.Font().SetStyle(fsItalic);
+    c.Handle();
+    c.Font().SetStyle(fsBold);
+    c.Handle();
+  }
+  EXPECT_EQ(LiveHandles(), before);
+}
