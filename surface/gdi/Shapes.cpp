@@ -1,0 +1,317 @@
+#include "surface/gdi/Shapes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "surface/raster/Bitmap.h"
+
+namespace {
+// Target-space rectangles that may be written: the DC's clip cut to the bitmap.
+template <typename Fn>
+void ForEachPart(HDC dc, const TRect& logical, Fn&& fn) {
+  const TRect whole{0, 0, dc->target->Width(), dc->target->Height()};
+  dc->ForEachClipped(logical, [&](const TRect& part) {
+    TRect p = IntersectRect(part, whole);
+    if (!p.IsEmpty()) fn(p);
+  });
+}
+
+bool Drawable(HDC dc) { return dc && dc->target; }
+
+void Fill(HDC dc, const TRect& r, uint32_t pixel) {
+  if (r.IsEmpty()) return;
+  ForEachPart(dc, r, [&](const TRect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      uint32_t* row = dc->target->Scanline(y);
+      std::fill(row + p.Left, row + p.Right, pixel);
+    }
+  });
+}
+
+void FillColor(HDC dc, const TRect& r, TColor rgb) { Fill(dc, r, TBitmap::ToPixel(rgb)); }
+
+// Whether the target pixel (tx, ty) may be written.
+bool Visible(HDC dc, int tx, int ty) {
+  if (tx < 0 || ty < 0 || tx >= dc->target->Width() || ty >= dc->target->Height()) return false;
+  for (const TRect& c : dc->ClipRects())
+    if (c.Contains(TPoint{tx, ty})) return true;
+  return false;
+}
+
+void Plot(HDC dc, int x, int y, uint32_t pixel) {
+  int tx = x + dc->origin.x, ty = y + dc->origin.y;
+  if (Visible(dc, tx, ty)) dc->target->Scanline(ty)[tx] = pixel;
+}
+
+// One-pixel frame along the inside of r.
+void Frame(HDC dc, const TRect& r, uint32_t pixel) {
+  if (r.IsEmpty()) return;
+  Fill(dc, TRect{r.Left, r.Top, r.Right, r.Top + 1}, pixel);
+  Fill(dc, TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, pixel);
+  Fill(dc, TRect{r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, pixel);
+  Fill(dc, TRect{r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, pixel);
+}
+
+bool PenDraws(const PenObject* pen) { return pen && pen->style != PS_NULL; }
+int PenWidth(const PenObject* pen) { return std::max(1, pen->width); }
+
+// Bresenham from (x0, y0) up to, not including, (x1, y1). A dotted pen sets every
+// other pixel; a wide pen stamps a square of its width centred on each pixel.
+void Line(HDC dc, int x0, int y0, int x1, int y1, const PenObject& pen) {
+  const uint32_t pixel = TBitmap::ToPixel(pen.color);
+  const int w = PenWidth(&pen);
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  int x = x0, y = y0;
+  for (long n = 0; x != x1 || y != y1; ++n) {
+    if (pen.style != PS_DOT || n % 2 == 0) {
+      if (w == 1)
+        Plot(dc, x, y, pixel);
+      else
+        Fill(dc, TRect{x - w / 2, y - w / 2, x - w / 2 + w, y - w / 2 + w}, pixel);
+    }
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += stepX;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += stepY;
+    }
+  }
+}
+
+// Classic 3D colours of the two rings of an edge.
+struct RingColors {
+  TColor topLeft;
+  TColor bottomRight;
+};
+
+// Draws the ring on the sides in `flags` along the inside of r: top-left colour on top
+// and left, bottom-right colour on bottom and right, the latter owning the corners
+// where they meet.
+void Ring(HDC dc, const TRect& r, unsigned flags, RingColors c) {
+  if (r.IsEmpty()) return;
+  if (flags & BF_TOP) FillColor(dc, TRect{r.Left, r.Top, r.Right, r.Top + 1}, c.topLeft);
+  if (flags & BF_LEFT) FillColor(dc, TRect{r.Left, r.Top, r.Left + 1, r.Bottom}, c.topLeft);
+  if (flags & BF_BOTTOM)
+    FillColor(dc, TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, c.bottomRight);
+  if (flags & BF_RIGHT) FillColor(dc, TRect{r.Right - 1, r.Top, r.Right, r.Bottom}, c.bottomRight);
+}
+
+// Moves the sides named in flags inwards by one pixel.
+void ShrinkSides(TRect& r, unsigned flags) {
+  if (flags & BF_LEFT) ++r.Left;
+  if (flags & BF_TOP) ++r.Top;
+  if (flags & BF_RIGHT) --r.Right;
+  if (flags & BF_BOTTOM) --r.Bottom;
+}
+
+TColor Sys(int index) { return GetSysColor(index); }
+}  // namespace
+
+bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  if (!Drawable(dc)) return false;
+  TRect r{std::min(left, right), std::min(top, bottom), std::max(left, right),
+          std::max(top, bottom)};
+  TRect inside = r;
+  if (PenDraws(dc->pen)) {
+    const uint32_t pixel = TBitmap::ToPixel(dc->pen->color);
+    const int w = PenWidth(dc->pen);
+    if (dc->pen->style == PS_DOT) {
+      Line(dc, r.Left, r.Top, r.Right - 1, r.Top, *dc->pen);
+      Line(dc, r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1, *dc->pen);
+      Line(dc, r.Right - 1, r.Bottom - 1, r.Left, r.Bottom - 1, *dc->pen);
+      Line(dc, r.Left, r.Bottom - 1, r.Left, r.Top, *dc->pen);
+    } else {
+      for (int i = 0; i < w; ++i) {
+        TRect ring = r;
+        InflateRect(ring, -i, -i);
+        Frame(dc, ring, pixel);
+      }
+    }
+    InflateRect(inside, -w, -w);
+  }
+  if (dc->brush && dc->brush->style != BS_NULL) FillColor(dc, inside, dc->brush->color);
+  return true;
+}
+
+int FillRect(HDC dc, const TRect* rect, HBRUSH brush) {
+  if (!Drawable(dc) || !rect || !brush) return 0;
+  if (brush->style != BS_NULL) FillColor(dc, *rect, brush->color);
+  return 1;
+}
+
+int FrameRect(HDC dc, const TRect* rect, HBRUSH brush) {
+  if (!Drawable(dc) || !rect || !brush) return 0;
+  if (brush->style != BS_NULL) Frame(dc, *rect, TBitmap::ToPixel(brush->color));
+  return 1;
+}
+
+bool MoveToEx(HDC dc, int x, int y, TPoint* previous) {
+  if (!dc) return false;
+  if (previous) *previous = dc->penPos;
+  dc->penPos = TPoint{x, y};
+  return true;
+}
+
+bool LineTo(HDC dc, int x, int y) {
+  if (!Drawable(dc)) return false;
+  if (PenDraws(dc->pen)) Line(dc, dc->penPos.x, dc->penPos.y, x, y, *dc->pen);
+  dc->penPos = TPoint{x, y};
+  return true;
+}
+
+bool DrawFocusRect(HDC dc, const TRect* rect) {
+  if (!Drawable(dc) || !rect) return false;
+  const TRect& r = *rect;
+  if (r.IsEmpty()) return true;
+  // Inverts every other pixel of the frame (a checkerboard in target space), each frame
+  // pixel at most once, so a second call restores what the first changed.
+  auto invert = [&](int x, int y) {
+    int tx = x + dc->origin.x, ty = y + dc->origin.y;
+    if (((tx + ty) & 1) == 0 && Visible(dc, tx, ty)) dc->target->Scanline(ty)[tx] ^= 0x00FFFFFFu;
+  };
+  for (int x = r.Left; x < r.Right; ++x) {
+    invert(x, r.Top);
+    if (r.Bottom - 1 > r.Top) invert(x, r.Bottom - 1);
+  }
+  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+    invert(r.Left, y);
+    if (r.Right - 1 > r.Left) invert(r.Right - 1, y);
+  }
+  return true;
+}
+
+TColor GetPixel(HDC dc, int x, int y) {
+  if (!Drawable(dc)) return clNone;
+  int tx = x + dc->origin.x, ty = y + dc->origin.y;
+  if (!Visible(dc, tx, ty)) return clNone;
+  return TBitmap::ToColor(dc->target->Scanline(ty)[tx]);
+}
+
+TColor SetPixel(HDC dc, int x, int y, TColor color) {
+  if (!Drawable(dc)) return clNone;
+  int tx = x + dc->origin.x, ty = y + dc->origin.y;
+  if (!Visible(dc, tx, ty)) return clNone;
+  TColor rgb = ColorToRGB(color) & 0xFFFFFF;
+  dc->target->Scanline(ty)[tx] = TBitmap::ToPixel(rgb);
+  return rgb;
+}
+
+bool DrawEdge(HDC dc, TRect* rect, unsigned edge, unsigned flags) {
+  if (!Drawable(dc) || !rect) return false;
+  TRect r = *rect;
+  const unsigned outer = edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER);
+  const unsigned inner = edge & (BDR_RAISEDINNER | BDR_SUNKENINNER);
+
+  RingColors outerColors{}, innerColors{};
+  if (flags & BF_MONO) {
+    outerColors = {Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME)};
+    innerColors = {Sys(COLOR_WINDOW), Sys(COLOR_WINDOW)};
+  } else if (flags & BF_FLAT) {
+    outerColors = {Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW)};
+    innerColors = {Sys(COLOR_BTNFACE), Sys(COLOR_BTNFACE)};
+  } else {
+    outerColors = (outer & BDR_RAISEDOUTER)
+                      ? RingColors{Sys(COLOR_3DLIGHT), Sys(COLOR_3DDKSHADOW)}
+                      : RingColors{Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT)};
+    innerColors = (inner & BDR_RAISEDINNER)
+                      ? RingColors{Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNSHADOW)}
+                      : RingColors{Sys(COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT)};
+  }
+
+  if (outer) {
+    Ring(dc, r, flags, outerColors);
+    ShrinkSides(r, flags);
+  }
+  if (inner) {
+    Ring(dc, r, flags, innerColors);
+    ShrinkSides(r, flags);
+  }
+  if (flags & BF_MIDDLE)
+    FillColor(dc, r, (flags & BF_MONO) ? Sys(COLOR_WINDOW) : Sys(COLOR_BTNFACE));
+  if (flags & BF_ADJUST) *rect = r;
+  return true;
+}
+
+namespace {
+enum class Direction { Up, Down, Left, Right };
+
+// A solid triangle pointing in `dir`, its bounding box centred in r.
+void Arrow(HDC dc, const TRect& r, Direction dir, int shift, TColor color) {
+  const int side = std::min(r.Width(), r.Height());
+  const int depth = std::max(1, (side + 2) / 4);  // rows of the triangle
+  const int base = 2 * depth - 1;                 // pixels of its widest row
+  const bool vertical = dir == Direction::Up || dir == Direction::Down;
+  const int boxW = vertical ? base : depth, boxH = vertical ? depth : base;
+  const int x0 = r.Left + (r.Width() - boxW) / 2 + shift;
+  const int y0 = r.Top + (r.Height() - boxH) / 2 + shift;
+  const uint32_t pixel = TBitmap::ToPixel(color);
+  for (int i = 0; i < depth; ++i) {
+    // Row i from the tip has 2 * i + 1 pixels.
+    int half = i;
+    switch (dir) {
+      case Direction::Down:
+        Fill(dc, TRect{x0 + (depth - 1) - half, y0 + depth - 1 - i, x0 + depth + half, y0 + depth - i},
+             pixel);
+        break;
+      case Direction::Up:
+        Fill(dc, TRect{x0 + (depth - 1) - half, y0 + i, x0 + depth + half, y0 + i + 1}, pixel);
+        break;
+      case Direction::Right:
+        Fill(dc, TRect{x0 + depth - 1 - i, y0 + (depth - 1) - half, x0 + depth - i, y0 + depth + half},
+             pixel);
+        break;
+      case Direction::Left:
+        Fill(dc, TRect{x0 + i, y0 + (depth - 1) - half, x0 + i + 1, y0 + depth + half}, pixel);
+        break;
+    }
+  }
+}
+
+// Face, edge and state of a button-like frame control; returns the glyph shift.
+int ButtonBody(HDC dc, TRect* rect, unsigned state, unsigned pushedEdge) {
+  TRect r = *rect;
+  if (state & DFCS_FLAT)
+    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_FLAT | BF_MIDDLE);
+  else if (state & (DFCS_PUSHED | DFCS_CHECKED))
+    DrawEdge(dc, &r, pushedEdge, BF_RECT | BF_MIDDLE | (pushedEdge == EDGE_RAISED ? unsigned(BF_FLAT) : 0u));
+  else
+    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  return (state & (DFCS_PUSHED | DFCS_CHECKED)) ? 1 : 0;
+}
+}  // namespace
+
+bool DrawFrameControl(HDC dc, TRect* rect, unsigned type, unsigned state) {
+  if (!Drawable(dc) || !rect) return false;
+  switch (type) {
+    case DFC_SCROLL: {
+      Direction dir;
+      switch (state & 0xFF) {
+        case DFCS_SCROLLUP: dir = Direction::Up; break;
+        case DFCS_SCROLLDOWN:
+        case DFCS_SCROLLCOMBOBOX: dir = Direction::Down; break;
+        case DFCS_SCROLLLEFT: dir = Direction::Left; break;
+        case DFCS_SCROLLRIGHT: dir = Direction::Right; break;
+        default: return false;
+      }
+      // A pushed scroll button is drawn flat, its glyph moved down and right.
+      int shift = ButtonBody(dc, rect, state, EDGE_RAISED);
+      if (state & DFCS_INACTIVE) {
+        Arrow(dc, *rect, dir, shift + 1, Sys(COLOR_BTNHIGHLIGHT));
+        Arrow(dc, *rect, dir, shift, Sys(COLOR_BTNSHADOW));
+      } else {
+        Arrow(dc, *rect, dir, shift, Sys(COLOR_BTNTEXT));
+      }
+      return true;
+    }
+    case DFC_BUTTON:
+      ButtonBody(dc, rect, state, EDGE_SUNKEN);
+      return true;
+    default:
+      return false;
+  }
+}
