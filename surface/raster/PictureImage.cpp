@@ -1,0 +1,86 @@
+#include "surface/raster/PictureImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstring>
+
+#include "surface/canvas/Canvas.h"
+#include "surface/raster/Blit.h"
+
+namespace {
+struct RWopsCloser {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+struct SurfaceFreer {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using RWopsPtr = std::unique_ptr<SDL_RWops, RWopsCloser>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFreer>;
+
+// The formats a picture file may have; anything else is not a picture.
+const char* PictureType(SDL_RWops* rw) {
+  if (IMG_isICO(rw)) return "ICO";
+  if (IMG_isBMP(rw)) return "BMP";
+  if (IMG_isGIF(rw)) return "GIF";
+  if (IMG_isJPG(rw)) return "JPG";
+  if (IMG_isPNG(rw)) return "PNG";
+  return nullptr;
+}
+}  // namespace
+
+std::unique_ptr<TPictureImage> TPictureImage::Decode(const uint8_t* data, size_t size) {
+  if (!data || size == 0 || size > size_t(INT_MAX)) return nullptr;
+  RWopsPtr rw(SDL_RWFromConstMem(data, int(size)));
+  if (!rw) return nullptr;
+  const char* type = PictureType(rw.get());
+  if (!type) return nullptr;
+  SurfacePtr decoded(IMG_LoadTyped_RW(rw.get(), 0, type));
+  if (!decoded || decoded->w <= 0 || decoded->h <= 0) return nullptr;
+  // Converting also turns a colour key (GIF transparency) into alpha.
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb) return nullptr;
+
+  const int w = argb->w, h = argb->h;
+  std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+  if (SDL_LockSurface(argb.get()) != 0) return nullptr;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels.data() + size_t(y) * size_t(w),
+                static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                size_t(w) * 4);
+  SDL_UnlockSurface(argb.get());
+  return std::make_unique<TPictureImage>(w, h, std::move(pixels));
+}
+
+TPictureImage::TPictureImage(int width, int height, std::vector<uint32_t> argb)
+    : width_(width), height_(height), pixels_(std::move(argb)) {
+  if (width_ < 0 || height_ < 0 || pixels_.size() != size_t(width_) * size_t(height_)) {
+    width_ = height_ = 0;
+    pixels_.clear();
+  }
+}
+
+int TPictureImage::HimetricWidth() const { return MulDiv(width_, 2540, ScreenPixelsPerInch); }
+int TPictureImage::HimetricHeight() const { return MulDiv(height_, 2540, ScreenPixelsPerInch); }
+
+void TPictureImage::Render(HDC dc, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc,
+                           int cySrc) const {
+  const int hmW = HimetricWidth(), hmH = HimetricHeight();
+  if (!dc || width_ == 0 || height_ == 0 || hmW == 0 || hmH == 0) return;
+  // Source edges in pixels; HIMETRIC y grows upwards from the bottom edge, pixel rows
+  // grow downwards from the top.
+  const int x0 = MulDiv(xSrc, width_, hmW);
+  const int x1 = MulDiv(xSrc + cxSrc, width_, hmW);
+  const int y0 = height_ - MulDiv(ySrc, height_, hmH);
+  const int y1 = height_ - MulDiv(ySrc + cySrc, height_, hmH);
+  // (x, y) shows source edge (x0, y0), (x + cx, y + cy) shows (x1, y1); StretchBlit
+  // mirrors wherever an extent is negative.
+  PixelSource src{pixels_.data(), width_, height_, width_};
+  StretchBlit(dc, TRect{x, y, x + cx, y + cy}, src, x0, y0, x1 - x0, y1 - y0, BlitMode::Alpha);
+}
+
+void TPictureImage::Draw(HDC dc, const TRect& rect) const {
+  Render(dc, rect.Left, rect.Bottom, rect.Width(), -rect.Height(), 0, 0, HimetricWidth(),
+         HimetricHeight());
+}
