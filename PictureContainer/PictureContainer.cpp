@@ -1,0 +1,33 @@
+#include "PictureContainer/PictureContainer.h"
+
+TPictureItem::TPictureItem(TCollection* collection)
+    : TCollectionItem(collection), picture_(std::make_unique<THTMLPicture>()) {}
+
+// The picture goes first (member order), then the base leaves the collection.
+TPictureItem::~TPictureItem() { picture_.reset(); }
+
+void TPictureItem::Assign(const TPersistent* source) {
+  auto* item = dynamic_cast<const TPictureItem*>(source);
+  if (!item) throw EInvalidCast();
+  name_ = item->name_;
+  tag_ = item->tag_;
+  picture_->Assign(item->picture_.get());
+}
+
+TPictureCollection::TPictureCollection(TPictureContainer* owner)
+    : TCollection([](TCollection* c) { return new TPictureItem(c); }), owner_(owner) {}
+
+TPersistent* TPictureCollection::GetOwner() const { return owner_; }
+
+TPictureContainer::TPictureContainer(TComponent* owner)
+    : TComponent(owner), items_(std::make_unique<TPictureCollection>(this)) {}
+
+TPictureContainer::~TPictureContainer() { items_.reset(); }
+
+THTMLPicture* TPictureContainer::PictureByName(const String& name) const {
+  for (int i = 1; i <= items_->Count(); ++i) {
+    TPictureItem* item = items_->Items(i - 1);
+    if (UpperCase(item->Name()) == name) return item->Picture();
+  }
+  return nullptr;
+}
