@@ -1,0 +1,164 @@
+// The font cache: one instance per distinct LOGFONTA, shared by every handle made from
+// an equal description. Face names are matched through fontconfig, with the classic
+// desktop faces of /usr/share/wine/fonts added as application fonts when that folder
+// exists. Bitmap-only faces there ("MS Sans Serif") are kept in a set of our own, since
+// the system configuration usually rejects bitmap fonts; they take part in matching
+// like any other face. A bitmap-only face without a fitting strike falls back to an
+// outline sans face; when nothing at all can be opened, the test face stands in.
+//
+// At exit the cache gives back its instances, the FreeType library once the last face
+// is closed, its fontconfig configuration and fontconfig's own caches (FcFini).
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include <fontconfig/fontconfig.h>
+
+#include "surface/fonts/FontSources.h"
+
+namespace {
+constexpr const char* kAppFontDir = "/usr/share/wine/fonts";
+
+struct FaceFile {
+  std::string path;
+  int index = 0;
+};
+
+class FontCache {
+ public:
+  static FontCache& Get() {
+    static FontCache cache;
+    return cache;
+  }
+  ~FontCache() {
+    map_.clear();
+    library_.reset();
+    if (bitmapSet_) FcFontSetDestroy(bitmapSet_);
+    if (config_) {
+      FcConfigDestroy(config_);
+      FcFini();
+    }
+  }
+
+  std::shared_ptr<const FontInstance> Lookup(const LOGFONTA& requested) {
+    LOGFONTA lf = requested;
+    size_t n = strnlen(lf.lfFaceName, sizeof lf.lfFaceName);
+    if (n < sizeof lf.lfFaceName) std::memset(lf.lfFaceName + n, 0, sizeof lf.lfFaceName - n);
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    auto it = map_.find(key);
+    if (it != map_.end()) return it->second;
+    std::shared_ptr<const FontInstance> instance = Make(lf);
+    map_.emplace(std::move(key), instance);
+    return instance;
+  }
+
+  size_t Size() const { return map_.size(); }
+
+ private:
+  FontCache() : library_(std::make_shared<FtLibrary>()) {}
+
+  std::unique_ptr<FontInstance> Make(const LOGFONTA& lf) {
+    if (IsTestBoxName(lf.lfFaceName)) return MakeTestBoxInstance(lf);
+    const char* name = lf.lfFaceName[0] ? lf.lfFaceName : "MS Sans Serif";
+    int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    if (auto face = Match({name}, weight, lf.lfItalic != 0, true))
+      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
+        return instance;
+    if (auto face = Match({"Liberation Sans", "sans-serif"}, weight, lf.lfItalic != 0, false))
+      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
+        return instance;
+    if (auto face = Match({"DejaVu Sans"}, weight, lf.lfItalic != 0, false))
+      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
+        return instance;
+    return MakeTestBoxInstance(lf);
+  }
+
+  void InitFontconfig() {
+    if (triedConfig_) return;
+    triedConfig_ = true;
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) return;
+    struct stat st;
+    if (stat(kAppFontDir, &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(kAppFontDir));
+    // The bitmap-only TrueType faces of the folder, which the configuration may reject.
+    bitmapSet_ = FcFontSetCreate();
+    if (DIR* dir = opendir(kAppFontDir)) {
+      while (dirent* entry = readdir(dir)) {
+        std::string file = entry->d_name;
+        if (file.size() < 4 || strcasecmp(file.c_str() + file.size() - 4, ".ttf") != 0) continue;
+        std::string path = std::string(kAppFontDir) + "/" + file;
+        FcFontSet* found = FcFontSetCreate();
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, nullptr,
+                           found);
+        for (int i = 0; i < found->nfont; ++i) {
+          FcBool scalable = FcTrue;
+          FcPatternGetBool(found->fonts[i], FC_SCALABLE, 0, &scalable);
+          if (!scalable) {
+            FcPatternReference(found->fonts[i]);
+            FcFontSetAdd(bitmapSet_, found->fonts[i]);
+          }
+        }
+        FcFontSetDestroy(found);
+      }
+      closedir(dir);
+    }
+  }
+
+  std::optional<FaceFile> Match(std::initializer_list<const char*> families, int weight,
+                                bool italic, bool withBitmapFaces) {
+    InitFontconfig();
+    if (!config_) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    for (const char* family : families)
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (!withBitmapFaces) FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcFontSet* sets[3];
+    int nsets = 0;
+    if (FcFontSet* s = FcConfigGetFonts(config_, FcSetSystem)) sets[nsets++] = s;
+    if (FcFontSet* s = FcConfigGetFonts(config_, FcSetApplication)) sets[nsets++] = s;
+    if (withBitmapFaces && bitmapSet_ && bitmapSet_->nfont > 0) sets[nsets++] = bitmapSet_;
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = nsets ? FcFontSetMatch(config_, sets, nsets, pattern, &result) : nullptr;
+    FcPatternDestroy(pattern);
+    if (!match) return std::nullopt;
+    std::optional<FaceFile> face;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      face = FaceFile{reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return face;
+  }
+
+  std::unordered_map<std::string, std::shared_ptr<const FontInstance>> map_;
+  std::shared_ptr<FtLibrary> library_;
+  bool triedConfig_ = false;
+  FcConfig* config_ = nullptr;
+  FcFontSet* bitmapSet_ = nullptr;
+};
+}  // namespace
+
+std::shared_ptr<const FontInstance> FontInstanceFor(const LOGFONTA& lf) {
+  return FontCache::Get().Lookup(lf);
+}
+
+const FontInstance& ResolveFont(HFONT font) {
+  if (!font) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  if (!font->instance) font->instance = FontInstanceFor(font->logfont);
+  return *font->instance;
+}
+
+size_t FontCacheSize() { return FontCache::Get().Size(); }

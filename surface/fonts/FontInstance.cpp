@@ -1,0 +1,55 @@
+#include "surface/fonts/FontInstance.h"
+
+#include <cmath>
+
+FontInstance::FontInstance(const LOGFONTA& lf) {
+  escapement_ = ((lf.lfEscapement % 3600) + 3600) % 3600;
+  switch (escapement_) {
+    case 0: cos_ = 1; sin_ = 0; break;
+    case 900: cos_ = 0; sin_ = 1; break;
+    case 1800: cos_ = -1; sin_ = 0; break;
+    case 2700: cos_ = 0; sin_ = -1; break;
+    default: {
+      double a = escapement_ * M_PI / 1800.0;
+      cos_ = std::cos(a);
+      sin_ = std::sin(a);
+    }
+  }
+}
+
+GlyphImage RotateGlyph(const GlyphImage& up, double c, double s) {
+  GlyphImage out;
+  if (up.Empty()) return out;
+  // Text space (x along the text, y down) to device space: rotation counter-clockwise
+  // on the screen: x' = x c + y s, y' = -x s + y c.
+  double xs[4] = {double(up.left), double(up.left + up.width), double(up.left),
+                  double(up.left + up.width)};
+  double ys[4] = {double(up.top), double(up.top), double(up.top + up.height),
+                  double(up.top + up.height)};
+  double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+  for (int i = 0; i < 4; ++i) {
+    double X = xs[i] * c + ys[i] * s, Y = -xs[i] * s + ys[i] * c;
+    minX = std::min(minX, X);
+    maxX = std::max(maxX, X);
+    minY = std::min(minY, Y);
+    maxY = std::max(maxY, Y);
+  }
+  out.left = int(std::floor(minX + 1e-9));
+  out.top = int(std::floor(minY + 1e-9));
+  out.width = int(std::ceil(maxX - 1e-9)) - out.left;
+  out.height = int(std::ceil(maxY - 1e-9)) - out.top;
+  if (out.width <= 0 || out.height <= 0) return GlyphImage{};
+  out.coverage.assign(size_t(out.width) * size_t(out.height), 0);
+  for (int row = 0; row < out.height; ++row) {
+    double Y = out.top + row + 0.5;
+    for (int col = 0; col < out.width; ++col) {
+      double X = out.left + col + 0.5;
+      double x = X * c - Y * s, y = X * s + Y * c;
+      int sx = int(std::floor(x - up.left)), sy = int(std::floor(y - up.top));
+      if (sx < 0 || sy < 0 || sx >= up.width || sy >= up.height) continue;
+      out.coverage[size_t(row) * size_t(out.width) + size_t(col)] =
+          up.coverage[size_t(sy) * size_t(up.width) + size_t(sx)];
+    }
+  }
+  return out;
+}
