@@ -27,11 +27,9 @@ TEST(CanvasState, BrushDecidesTheTextBackgroundUntilItChanges) {
 TEST(CanvasState, FontChangesReachTheDeviceContextAtTheNextUse) {
   TBitmap bmp(8, 8);
   TCanvas& c = bmp.Canvas();
-  HFONT before = c.Handle()->font;
+  EXPECT_EQ(c.Handle()->font->logfont.lfWeight, FW_NORMAL);
   c.Font().SetStyle(fsBold);
-  HFONT after = c.Handle()->font;
-  EXPECT_NE(before, after);
-  EXPECT_EQ(after->logfont.lfWeight, FW_BOLD);
+  EXPECT_EQ(c.Handle()->font->logfont.lfWeight, FW_BOLD);
   c.Font().SetColor(clRed);
   EXPECT_EQ(c.Handle()->textColor, clRed);
   c.Font().SetColor(clWindowText);  // system colours are resolved
