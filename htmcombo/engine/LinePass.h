@@ -1,0 +1,106 @@
+#pragma once
+// One pass of RenderLine over the markup of a line, and the tag handlers it calls.
+//
+// Text is a view over the call's working text: taking characters moves its start on,
+// and what was taken is always a prefix of the text the pass began with, so Consumed
+// is that prefix and needs no copy.
+#include <string_view>
+
+#include "htmcombo/engine/MarkupTags.h"
+#include "htmcombo/engine/RenderState.h"
+
+struct LineResult {
+  std::string_view Consumed;  // every character the pass took, runs and tags alike
+  bool TextHit = false;
+  bool ImageHit = false;
+};
+
+// Processes Text from its start until the line is full or ends; what it took is removed
+// from the front of Text and returned as Consumed.
+LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool Measuring,
+                      bool Drawing, LineMetrics& Metrics);
+
+struct LinePass {
+  LinePass(RenderState& state, std::string_view& text, TRect r, bool measuring, bool drawing,
+           LineMetrics& metrics)
+      : State(state), Args(state.Args), Out(state.Out), Canvas(state.Canvas), Text(text),
+        Start(text.data()), R(r), Measuring(measuring), Drawing(drawing), Metrics(metrics) {}
+
+  RenderState& State;
+  const RenderArgs& Args;
+  RenderOutputs& Out;
+  TCanvas& Canvas;
+
+  std::string_view& Text;
+  const char* const Start;    // where Text began: Consumed starts here
+  size_t ConsumedLength = 0;  // Consumed is the first ConsumedLength characters from Start
+
+  TRect R;
+  bool Measuring;
+  bool Drawing;
+  LineMetrics& Metrics;
+
+  TRect Cur{};
+  bool LineBreak = false;
+  bool StopBefore = false;
+  bool ListItemSeen = false;
+  int TrailingSpace = 0;
+  bool TextHit = false;
+  bool ImageHit = false;
+
+  String Window;  // scratch for upper-cased tag windows, reused by every tag of the pass
+  String Run;     // scratch for runs holding "&nbsp;"
+
+  // Takes the first n characters of Text into Consumed.
+  void Take(size_t n) {
+    ConsumedLength += n;
+    Text.remove_prefix(n);
+  }
+  // Drops what is left of Text without taking it.
+  void DropRest() { Text.remove_prefix(Text.size()); }
+  std::string_view Consumed() const { return std::string_view(Start, ConsumedLength); }
+
+  // The tag's window: the characters of Text from position From up to, not including,
+  // the first ">" of Text (empty when there is none).
+  std::string_view TagWindow(int From) const;
+  // The same, upper-cased into the Window scratch.
+  std::string_view UpperTagWindow(int From);
+};
+
+// Applies the tag at the front of Text. Unrecognised tags, and those whose handlers do
+// nothing, are removed afterwards by the caller like any tag.
+void DispatchTag(LinePass& Pass, TagKind Kind);
+
+// Text tags (TextTags.cpp).
+void BoldTag(LinePass& Pass, bool On);
+void ItalicTag(LinePass& Pass, bool On);
+void UnderlineTag(LinePass& Pass, bool On);
+void StrikeOutTag(LinePass& Pass, bool On);
+void LineBreakTag(LinePass& Pass);
+void BlinkTag(LinePass& Pass);
+void TextColorEndTag(LinePass& Pass);
+void FontTag(LinePass& Pass);
+void FontEndTag(LinePass& Pass);
+void ParagraphTag(LinePass& Pass);
+void ParagraphEndTag(LinePass& Pass);
+void RuleTag(LinePass& Pass);
+void RotationTag(LinePass& Pass);
+void RotationEndTag(LinePass& Pass);
+
+// Images, indentation, lists and body (PictureTags.cpp).
+void ImageTag(LinePass& Pass);
+void IndentTag(LinePass& Pass);
+void ListItemTag(LinePass& Pass);
+void ListLevelUpTag(LinePass& Pass);
+void ListLevelDownTag(LinePass& Pass);
+void BodyTag(LinePass& Pass);
+
+// Anchors and hit testing (AnchorTags.cpp).
+void AnchorStartTag(LinePass& Pass);
+void AnchorEndTag(LinePass& Pass);
+// After a run of width W was added to Width, in a positioning pass that does not draw.
+void AnchorTextHitTest(LinePass& Pass, int W);
+// After a run was drawn: the focused anchor's target.
+void FocusedAnchorTarget(LinePass& Pass);
+// At the end of every pass: the focus rectangle of an anchor that is still open.
+void FocusedAnchorContinuation(LinePass& Pass);

@@ -1,0 +1,49 @@
+#pragma once
+// The small reading routines of the item markup: case-insensitive search and
+// replacement, colour names and hexadecimal colours, lenient numbers, attribute
+// values, character entities and the "<#" construct. All are pure functions of
+// their arguments; positions are 1-based.
+#include <string_view>
+
+#include "surface/core/Colors.h"
+#include "surface/core/Strings.h"
+
+// Pos(UpperCase(Sub), UpperCase(S)), without making the upper-cased copies.
+int PosNoCase(std::string_view Sub, std::string_view S);
+// Same, starting at position From (1-based) of S.
+int PosNoCaseFrom(std::string_view Sub, std::string_view S, int From);
+
+// Replaces the first occurrence of Old in S (letter case ignored) by New; false and S
+// unchanged when there is none.
+bool ReplaceOnceNoCase(std::string_view Old, std::string_view New, String& S);
+
+// The colour of a lower-case colour name ("clred", "clwindow", ...); black for any other.
+TColor ColorFromName(std::string_view Name);
+
+// Value of the first two characters read as hexadecimal digits; 0 for fewer than two.
+// Only upper-case digits give values within 0-15; nothing is rejected.
+int HexPair(std::string_view S);
+
+// "#RRGGBB" as a colour (the three pairs are added without masking).
+TColor ColorFromHex(std::string_view S);
+
+// Lenient whole number: leading blanks, an optional sign, then decimal digits or "$" and
+// hexadecimal digits. Reading stops at the first other character, or before the value
+// would leave the signed 32-bit range; the sign only counts when the whole text was read.
+// WholeTextRead tells whether it was (at least one digit and nothing else after it).
+int ParseNumber(std::string_view S, bool& WholeTextRead);
+int ParseNumber(std::string_view S);
+
+// The value of attribute Name in a tag window: the text between the first two double
+// quotes after position Pos(Name, Window) + Skip; empty when the attribute is absent or
+// its value is not quoted. With AnyCase the name is found whatever its letter case.
+// The result points into Window.
+std::string_view AttributeValue(std::string_view Window, std::string_view Name, int Skip,
+                                bool AnyCase = false);
+
+// Replaces the named character entities ("&lt;", "&amp;", ...) in sweeps until a sweep
+// finds none; a replacement may form a new entity for the next sweep.
+void ReplaceEntities(String& S);
+
+// Unwraps the first "<#...>": the "<" and the first ">" after it go, the rest stays text.
+String UnwrapHashTag(std::string_view S);

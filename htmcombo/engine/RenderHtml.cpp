@@ -1,0 +1,164 @@
+// The render entry: prepares the markup, then lays it out line by line, each line by a
+// measuring pass that decides what fits and a positioning pass that replays exactly
+// that at the line's aligned position.
+#include "htmcombo/engine/RenderHtml.h"
+
+#include "htmcombo/engine/LinePass.h"
+#include "htmcombo/engine/MarkupReading.h"
+#include "surface/gdi/DeviceContext.h"
+#include "surface/gdi/Text.h"
+
+namespace {
+
+// Leaves the canvas with the entry font and brush colour however the call ends, and
+// gives back a rotated font that was left open.
+class CanvasRestore {
+ public:
+  explicit CanvasRestore(RenderState& State) : State_(State) {}
+  ~CanvasRestore() {
+    ReleaseRotation(State_);
+    State_.Canvas.Brush().SetColor(State_.BackColor);
+    State_.Canvas.Font().Assign(State_.RefFont);
+  }
+  CanvasRestore(const CanvasRestore&) = delete;
+  CanvasRestore& operator=(const CanvasRestore&) = delete;
+
+ private:
+  RenderState& State_;
+};
+
+// What both passes of a line start from; subscript and superscript never carry over.
+struct LineSnapshot {
+  bool InAnchor = false;
+  String AnchorHref;  // reused from line to line
+  int AnchorCount = 0;
+  int ListLevel = 0;
+  int ImageNumber = 0;
+  bool Shadow = false;
+  bool Hidden = false;
+
+  void Take(const RenderState& State) {
+    InAnchor = State.InAnchor;
+    AnchorHref = State.AnchorHref;
+    AnchorCount = State.Out.AnchorCount;
+    ListLevel = State.ListLevel;
+    ImageNumber = State.ImageNumber;
+    Shadow = State.Shadow;
+    Hidden = State.Hidden;
+  }
+  void Restore(RenderState& State) const {
+    State.InAnchor = InAnchor;
+    State.AnchorHref = AnchorHref;
+    State.Out.AnchorCount = AnchorCount;
+    State.ListLevel = ListLevel;
+    State.ImageNumber = ImageNumber;
+    State.Shadow = Shadow;
+    State.Hidden = Hidden;
+    State.Subscript = false;
+    State.Superscript = false;
+  }
+};
+
+}  // namespace
+
+bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList* Images,
+                int PointX, int PointY, int FocusAnchorIndex, int HoverAnchorIndex,
+                int ShadowOffset, bool HitTestOnly, bool MeasureOnly, bool ScaleImages,
+                bool Selected, bool BlinkOn, bool HoverOnlyStyle, bool WordWrap,
+                double ImageScale, TColor URLColor, TColor HoverBackColor,
+                TColor HoverTextColor, TColor ShadowColor, String& HitAnchor,
+                String& PlainText, String& FocusedAnchor, int& MaxLineWidth,
+                int& TotalHeight, int& AnchorCount, int& HitAnchorIndex, TRect& HitAnchorRect,
+                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer) {
+  const RenderArgs Args{Canvas,       Bounds,           Images,         PointX,
+                        PointY,       FocusAnchorIndex, HoverAnchorIndex, ShadowOffset,
+                        HitTestOnly,  MeasureOnly,      ScaleImages,    Selected,
+                        BlinkOn,      HoverOnlyStyle,   WordWrap,       ImageScale,
+                        URLColor,     HoverBackColor,   HoverTextColor, ShadowColor,
+                        PictureCache, PictureContainer};
+  RenderOutputs Out{HitAnchor,   PlainText,   FocusedAnchor,  MaxLineWidth,
+                    TotalHeight, AnchorCount, HitAnchorIndex, HitAnchorRect};
+
+  // Entry. The working text W is a view of Markup while nothing needs replacing; it gets
+  // its own copy when entities or "<#" change it, or when an output string is the very
+  // string passed as Markup (the outputs are cleared below).
+  std::string_view W = Markup;
+  String Work;
+  const bool Entities = Pos("&", W) > 0;
+  const bool Aliased = &Markup == &HitAnchor || &Markup == &PlainText || &Markup == &FocusedAnchor;
+  if (Entities || Aliased || Pos("<#", W) > 0) {
+    Work = Markup;
+    if (Entities) ReplaceEntities(Work);
+    if (Pos("<#", Work) > 0) Work = UnwrapHashTag(Work);
+    W = Work;
+  }
+
+  RenderState State(Args, Out);
+  CanvasRestore Restore(State);
+  Canvas.Brush().SetColor(clNone);
+
+  MaxLineWidth = 0;
+  TotalHeight = 0;
+  AnchorCount = 0;
+  PlainText.clear();
+  FocusedAnchor.clear();
+  HitAnchorIndex = -1;
+  bool Result = false;
+
+  SetBkMode(Canvas.Handle(), TRANSPARENT);
+
+  State.DrawFormat = DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING;
+  if (!WordWrap) State.DrawFormat |= DT_END_ELLIPSIS;
+
+  TRect L = Bounds;
+  L.Left = Bounds.Left + 1;
+
+  // Lines.
+  LineSnapshot Snapshot;
+  while (!W.empty()) {
+    // Each pass starts upright in the font of its own stream.
+    ReleaseRotation(State);
+    Canvas.Font().Assign(State.MeasureFont);
+    if (!MeasureOnly) Snapshot.Take(State);
+    State.Subscript = false;
+    State.Superscript = false;
+
+    LineMetrics Metrics;
+    Metrics.Height = Canvas.TextHeight("gh");
+
+    const size_t Before = W.size();
+    const LineResult Measured = RenderLine(State, W, L, /*Measuring=*/true, /*Drawing=*/false, Metrics);
+    State.MeasureFont.Assign(Canvas.Font());
+
+    TRect P = L;
+    if (State.Align == 1)
+      P.Left = L.Right - Metrics.Width;
+    else if (State.Align == 2)
+      P.Left = L.Left + ((L.Right - L.Left - Metrics.Width) >> 1);  // floor, also when wider
+    P.Bottom = L.Top + Metrics.Height + Metrics.SubShift + Metrics.SupShift;
+
+    if (!MeasureOnly) {
+      Snapshot.Restore(State);
+      ReleaseRotation(State);
+      Canvas.Font().Assign(State.DrawFont);
+      std::string_view Line = Measured.Consumed;
+      const LineResult Positioned =
+          RenderLine(State, Line, P, /*Measuring=*/false, /*Drawing=*/!HitTestOnly, Metrics);
+      if (Positioned.TextHit || Positioned.ImageHit) Result = true;
+      State.DrawFont.Assign(Canvas.Font());
+    }
+
+    const int LineHeight = Metrics.Height + Metrics.SubShift + Metrics.SupShift;
+    L.Top += LineHeight;
+    TotalHeight += LineHeight;
+
+    // Lines below the rectangle are not laid out; the one crossing its bottom still is.
+    if (L.Top > L.Bottom && !MeasureOnly) W = {};
+    // A line that took and dropped nothing would repeat forever: the layout ends there.
+    if (W.size() == Before) W = {};
+  }
+
+  // Exit; the canvas font and brush colour are restored by Restore.
+  if (TotalHeight == 0) TotalHeight = Canvas.TextHeight("gh");
+  return Result;
+}

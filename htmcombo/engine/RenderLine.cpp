@@ -1,0 +1,226 @@
+// One pass over the markup of a line: text runs cut at "<" and (when wrapping) after
+// blanks, measured and drawn, tags applied, until the line is full or broken.
+#include <string_view>
+
+#include "htmcombo/engine/LinePass.h"
+#include "htmcombo/engine/MarkupReading.h"
+#include "surface/gdi/Text.h"
+
+std::string_view LinePass::TagWindow(int From) const {
+  size_t close = Text.find('>');
+  if (close == std::string_view::npos) return {};
+  size_t from = size_t(From - 1);
+  if (from >= close) return {};
+  return Text.substr(from, close - from);
+}
+
+std::string_view LinePass::UpperTagWindow(int From) {
+  std::string_view w = TagWindow(From);
+  Window.assign(w);
+  for (char& c : Window)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return Window;
+}
+
+namespace {
+
+// Draws one run at Cur and returns its width; Cur moves on behind it.
+int DrawRun(LinePass& Pass, std::string_view Run) {
+  RenderState& State = Pass.State;
+  LineMetrics& M = Pass.Metrics;
+  TRect& Cur = Pass.Cur;
+  const int Length = int(Run.size());
+
+  if (State.Superscript) Cur.Bottom -= M.SupShift;
+  if (State.Subscript) Cur.Bottom += M.SubShift;
+  Cur.Bottom -= M.BaselineShift;
+
+  if (State.Shadow) {
+    const int Offset = Pass.Args.ShadowOffset;
+    OffsetRect(Cur, Offset, Offset);
+    TFont& Font = Pass.Canvas.Font();
+    const TColor Color = Font.Color();
+    Font.SetColor(Pass.Args.ShadowColor);
+    DrawTextExA(Pass.Canvas.Handle(), Run.data(), Length, &Cur, State.DrawFormat);
+    OffsetRect(Cur, -Offset, -Offset);
+    Font.SetColor(Color);
+  }
+
+  DrawTextExA(Pass.Canvas.Handle(), Run.data(), Length, &Cur, State.DrawFormat);
+  DrawTextExA(Pass.Canvas.Handle(), Run.data(), Length, &Cur, State.DrawFormat | DT_CALCRECT);
+  const int w = Cur.Right - Cur.Left;
+
+  FocusedAnchorTarget(Pass);
+
+  Cur.Left = Cur.Right;
+  Cur.Right = Pass.R.Right;
+  Cur.Bottom = Pass.R.Bottom;
+  Cur.Top = Pass.R.Top;
+  return w;
+}
+
+// Measures, draws and takes (or leaves for the next line) one run of n characters of
+// Text; Run is those characters with "&nbsp;" made blanks.
+void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
+  RenderState& State = Pass.State;
+  LineMetrics& M = Pass.Metrics;
+  TCanvas& Canvas = Pass.Canvas;
+
+  const int h = Canvas.TextHeight(Run);
+  if (State.Subscript && M.SubShift < h / 4) M.SubShift = h / 4;
+  if (State.Superscript && M.SupShift < h / 4) M.SupShift = h / 4;
+  if (h > M.Height) M.Height = h;
+
+  if (State.Hidden) {
+    if (Pass.Measuring) Pass.Out.PlainText += Run;
+    Pass.Take(n);
+    return;
+  }
+
+  int w;
+  if (Pass.Drawing) {
+    w = DrawRun(Pass, Run);
+  } else {
+    Pass.Cur = Pass.R;
+    DrawTextExA(Canvas.Handle(), Run.data(), int(Run.size()), &Pass.Cur,
+                State.DrawFormat | DT_CALCRECT);
+    w = Pass.Cur.Right - Pass.Cur.Left;
+  }
+
+  M.Width += w;
+
+  if (!Pass.Measuring && !Pass.Drawing) AnchorTextHitTest(Pass, w);
+
+  bool Taken = true;
+  if (Pass.Measuring) {
+    const int LineWidth = Pass.R.Right - Pass.R.Left;
+    // A run that alone is at least as wide as the line always fits.
+    const bool Fits = LineWidth > M.Width || LineWidth <= w;
+    if (Fits || !Pass.Args.WordWrap) {
+      Pass.Out.PlainText += Run;
+      Pass.Take(n);
+      // Without wrapping this is the last line; its run ends with the ellipsis.
+      if (!Fits) Pass.DropRest();
+    } else {
+      Pass.LineBreak = true;
+      M.Width -= w;
+      Taken = false;
+    }
+  } else {
+    // The positioning pass replays exactly what the measuring pass took.
+    Pass.Take(n);
+  }
+
+  if (Taken) Pass.TrailingSpace = Run.back() == ' ' ? Canvas.TextWidth(" ") : 0;
+}
+
+}  // namespace
+
+LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool Measuring,
+                      bool Drawing, LineMetrics& Metrics) {
+  // Start of the pass.
+  R.Bottom -= Metrics.SubShift;
+  LinePass Pass(State, Text, R, Measuring, Drawing, Metrics);
+  TCanvas& Canvas = Pass.Canvas;
+  Metrics.Width = 0;
+  Pass.Cur = Pass.R;
+
+  // A paragraph background goes across the whole width before anything of the line; a
+  // paragraph without a colour (clear brush) paints nothing.
+  if (State.ParaBackground && Drawing && Canvas.Brush().Style() != bsClear) {
+    Canvas.Pen().SetColor(Canvas.Brush().Color());
+    Canvas.Rectangle(State.Args.Bounds.Left, Pass.R.Top, State.Args.Bounds.Right,
+                     Pass.R.Top + Metrics.Height);
+  }
+
+  // Main loop.
+  while (!Text.empty() && !Pass.LineBreak && !Pass.StopBefore) {
+    // Cut the next run: up to the next "<", or when wrapping up to and including the
+    // next blank, whichever comes first.
+    const size_t p = Text.find('<');
+    const size_t b = State.Args.WordWrap ? Text.find(' ') : std::string_view::npos;
+    size_t n;
+    if (p != std::string_view::npos && (b == std::string_view::npos || b > p))
+      n = p;
+    else if (b != std::string_view::npos)
+      n = b + 1;
+    else
+      n = Text.size();
+
+    if (n > 0) {
+      std::string_view Run = Text.substr(0, n);
+      if (PosNoCase("&nbsp;", Run) > 0) {
+        Pass.Run.assign(Run);
+        while (ReplaceOnceNoCase("&nbsp;", " ", Pass.Run)) {
+        }
+        Run = Pass.Run;
+      }
+      ProcessRun(Pass, Run, n);
+    }
+
+    // Tag check: a "<" with at most one character after it ends the markup.
+    const bool TagAtFront = !Text.empty() && Text.front() == '<';
+    if (TagAtFront && Text.size() <= 2) Pass.DropRest();
+    if (Pass.LineBreak || !TagAtFront || Text.size() <= 2) continue;
+
+    DispatchTag(Pass, RecognizeTag(Text));
+
+    // Tag removal, up to and including the first ">"; without one the rest goes.
+    if (!Pass.StopBefore) {
+      const size_t close = Text.find('>');
+      if (close != std::string_view::npos)
+        Pass.Take(close + 1);
+      else
+        Pass.DropRest();
+    }
+  }
+
+  // End of the pass.
+  Metrics.Width -= Pass.TrailingSpace;
+  if (Metrics.Width > State.Out.MaxLineWidth) State.Out.MaxLineWidth = Metrics.Width;
+  FocusedAnchorContinuation(Pass);
+  return LineResult{Pass.Consumed(), Pass.TextHit, Pass.ImageHit};
+}
+
+void DispatchTag(LinePass& Pass, TagKind Kind) {
+  RenderState& State = Pass.State;
+  switch (Kind) {
+    case TagKind::Unrecognised: break;
+    case TagKind::AnchorStart: AnchorStartTag(Pass); break;
+    case TagKind::Bold: BoldTag(Pass, true); break;
+    case TagKind::LineBreak: LineBreakTag(Pass); break;
+    case TagKind::Blink: BlinkTag(Pass); break;
+    case TagKind::Body: BodyTag(Pass); break;
+    case TagKind::Font: FontTag(Pass); break;
+    case TagKind::Rule: RuleTag(Pass); break;
+    case TagKind::Italic: ItalicTag(Pass, true); break;
+    case TagKind::Indent: IndentTag(Pass); break;
+    case TagKind::Image: ImageTag(Pass); break;
+    case TagKind::ListItem: ListItemTag(Pass); break;
+    case TagKind::Paragraph: ParagraphTag(Pass); break;
+    case TagKind::Rotation: RotationTag(Pass); break;
+    case TagKind::StrikeOut: StrikeOutTag(Pass, true); break;
+    case TagKind::Shadow: State.Shadow = true; break;
+    case TagKind::Subscript: State.Subscript = true; break;
+    case TagKind::Superscript: State.Superscript = true; break;
+    case TagKind::Underline: UnderlineTag(Pass, true); break;
+    case TagKind::ListLevelUp: ListLevelUpTag(Pass); break;
+    case TagKind::Hidden: State.Hidden = true; break;
+    case TagKind::AnchorEnd: AnchorEndTag(Pass); break;
+    case TagKind::BoldEnd: BoldTag(Pass, false); break;
+    case TagKind::TextColorEnd: TextColorEndTag(Pass); break;
+    case TagKind::FontEnd: FontEndTag(Pass); break;
+    case TagKind::ItalicEnd: ItalicTag(Pass, false); break;
+    case TagKind::ParagraphEnd: ParagraphEndTag(Pass); break;
+    case TagKind::RotationEnd: RotationEndTag(Pass); break;
+    case TagKind::SubSupEnd:
+      State.Subscript = false;
+      State.Superscript = false;
+      break;
+    case TagKind::ShadowEnd: State.Shadow = false; break;
+    case TagKind::StrikeOutEnd: StrikeOutTag(Pass, false); break;
+    case TagKind::UnderlineEnd: UnderlineTag(Pass, false); break;
+    case TagKind::ListLevelDown: ListLevelDownTag(Pass); break;
+    case TagKind::HiddenEnd: State.Hidden = false; break;
+  }
+}

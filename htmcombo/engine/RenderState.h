@@ -1,0 +1,105 @@
+#pragma once
+// The state of one RenderHTML call, shared by the entry and by both passes of every
+// line, and the measurements of one line.
+#include <cstdint>
+
+#include "surface/canvas/Canvas.h"
+#include "surface/core/Colors.h"
+#include "surface/core/Geometry.h"
+#include "surface/core/Strings.h"
+
+class TImageList;
+class THTMLPictureCache;
+class TPictureContainer;
+
+// Measurements of one line, filled by its measuring pass and kept by its positioning
+// pass. The line occupies Height + SupShift + SubShift pixels.
+struct LineMetrics {
+  int Height = 0;         // without the shifts; starts at the "gh" height of the line's font
+  int Width = 0;          // width of the line's content
+  int SupShift = 0;       // extra space above the line for superscript
+  int SubShift = 0;       // extra space below the line for subscript
+  int BaselineShift = 0;  // how far text is raised from the line bottom
+};
+
+// What the caller passed to RenderHTML, read by the passes.
+struct RenderArgs {
+  TCanvas& Canvas;
+  TRect Bounds;
+  TImageList* Images;
+  int PointX;
+  int PointY;
+  int FocusAnchorIndex;
+  int HoverAnchorIndex;
+  int ShadowOffset;
+  bool HitTestOnly;
+  bool MeasureOnly;
+  bool ScaleImages;
+  bool Selected;
+  bool BlinkOn;
+  bool HoverOnlyStyle;
+  bool WordWrap;
+  double ImageScale;
+  TColor URLColor;
+  TColor HoverBackColor;
+  TColor HoverTextColor;
+  TColor ShadowColor;
+  THTMLPictureCache* PictureCache;
+  TPictureContainer* PictureContainer;
+};
+
+// The caller's output variables.
+struct RenderOutputs {
+  String& HitAnchor;
+  String& PlainText;
+  String& FocusedAnchor;
+  int& MaxLineWidth;
+  int& TotalHeight;
+  int& AnchorCount;
+  int& HitAnchorIndex;
+  TRect& HitAnchorRect;
+};
+
+struct RenderState {
+  RenderState(const RenderArgs& args, RenderOutputs& out);
+  // Gives back the rotated font if a "<R" was left open.
+  ~RenderState();
+  RenderState(const RenderState&) = delete;
+  RenderState& operator=(const RenderState&) = delete;
+
+  TFont RefFont;      // the entry font: the reference for closing tags
+  TFont MeasureFont;  // the canvas font as the previous measuring pass left it
+  TFont DrawFont;     // the canvas font as the previous positioning pass left it
+  TColor BackColor;   // the brush colour at entry
+  uint32_t DrawFormat = 0;
+  uint8_t Align = 0;  // 0 left, 1 right, 2 centre
+  bool InAnchor = false;
+  String AnchorHref;
+  bool HitPending = false;
+  TRect AnchorRect{};
+  TRect FocusRect{};
+  int ListLevel = 0;
+  int ImageNumber = 0;
+  int HitImageNumber = -1;
+  bool Subscript = false;
+  bool Superscript = false;
+  bool Shadow = false;
+  bool Hidden = false;
+  bool ParaBackground = false;
+  TColor SavedBrushPara = clNone;
+  TColor SavedBrushFont = clNone;
+  TColor SavedBrushAnchor = clNone;
+  TColor SavedTextAnchor = clNone;
+  HFONT RotationSavedFont = nullptr;  // the canvas's own font, selected back at "</R"
+  HFONT RotatedFont = nullptr;        // the font made for "<R", owned until released
+
+  // The call this state belongs to.
+  const RenderArgs& Args;
+  RenderOutputs& Out;
+  TCanvas& Canvas;
+};
+
+// Ends a rotation: the canvas's own font goes back into the device context when the
+// rotated one is still selected there, and the rotated font is deleted. Does nothing
+// without a rotation, so the font is released exactly once whatever ends the rotation.
+void ReleaseRotation(RenderState& State);
