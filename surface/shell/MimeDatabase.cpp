@@ -2,6 +2,7 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "surface/core/Strings.h"
@@ -131,6 +132,8 @@ bool TMimeDatabase::Better(const Glob& candidate, const Glob* best) {
   if (candidate.weight != best->weight) return candidate.weight > best->weight;
   if (candidate.pattern.size() != best->pattern.size())
     return candidate.pattern.size() > best->pattern.size();
+  // A pattern that had to match the letter case as well is the more specific one.
+  if (candidate.caseSensitive != best->caseSensitive) return candidate.caseSensitive;
   return candidate.order < best->order;
 }
 
@@ -166,14 +169,17 @@ std::string TMimeDatabase::MimeTypeOfName(std::string_view name) const {
 std::vector<std::string> TMimeDatabase::IconNamesFor(std::string_view mimeType) const {
   std::vector<std::string> names;
   if (mimeType.empty()) return names;
+  auto add = [&names](std::string name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  };
   const std::string type(mimeType);
-  if (auto it = icons_.find(type); it != icons_.end()) names.push_back(it->second);
+  if (auto it = icons_.find(type); it != icons_.end()) add(it->second);
   std::string dashed = type;
   for (char& c : dashed)
     if (c == '/') c = '-';
-  names.push_back(dashed);
-  if (auto it = genericIcons_.find(type); it != genericIcons_.end()) names.push_back(it->second);
+  add(dashed);
+  if (auto it = genericIcons_.find(type); it != genericIcons_.end()) add(it->second);
   if (size_t slash = type.find('/'); slash != std::string::npos && slash > 0)
-    names.push_back(type.substr(0, slash) + "-x-generic");
+    add(type.substr(0, slash) + "-x-generic");
   return names;
 }

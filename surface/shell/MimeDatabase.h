@@ -15,11 +15,12 @@ class TMimeDatabase {
 
   // The MIME type of a file name (the part after the last "/"), "" when no pattern
   // matches. Patterns match the lower-cased name unless marked case-sensitive; the
-  // highest weight wins, then the longest pattern, then the first one listed.
+  // highest weight wins, then the longest pattern, then a case-sensitive one, then the
+  // first one listed.
   std::string MimeTypeOfName(std::string_view name) const;
 
   // Icon names for a MIME type, best first: its own icon, the type with "/" made "-",
-  // its generic icon, then "<media>-x-generic".
+  // its generic icon, then "<media>-x-generic"; each name once.
   std::vector<std::string> IconNamesFor(std::string_view mimeType) const;
 
   bool HasGlobs() const { return globCount_ > 0; }
