@@ -30,3 +30,5 @@ std::unique_ptr<FontInstance> MakeFreeTypeInstance(const LOGFONTA& lf, const std
 // ascent + descent is `cellUnits` of `unitsPerEm`; lfHeight 0 asks for 11 (8 points).
 double RequestedEm(int lfHeight, double cellUnits, double unitsPerEm);
 constexpr int kDefaultEm = 11;
+// Larger requests are drawn at this character height.
+constexpr int kMaxEm = 2048;

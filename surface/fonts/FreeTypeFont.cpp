@@ -223,7 +223,7 @@ bool FreeTypeInstance::Setup(const LOGFONTA& lf, const std::string& path) {
       if (FT_Select_Size(face_, i) != 0) continue;
       int asc = int((face_->size->metrics.ascender + 32) >> 6);
       int desc = int((-face_->size->metrics.descender + 32) >> 6);
-      if ((lf.lfHeight < 0 && asc == -lf.lfHeight) || (lf.lfHeight > 0 && asc + desc == lf.lfHeight) ||
+      if ((lf.lfHeight < 0 && asc == -int64_t(lf.lfHeight)) || (lf.lfHeight > 0 && asc + desc == lf.lfHeight) ||
           (lf.lfHeight == 0 && asc == kDefaultEm)) {
         found = i;
         m.ascent = asc;
@@ -244,11 +244,12 @@ bool FreeTypeInstance::Setup(const LOGFONTA& lf, const std::string& path) {
       winA = face_->ascender;
       winD = -face_->descender;
     }
-    double em = std::clamp(RequestedEm(lf.lfHeight, winA + winD, upem), 1.0, 4096.0);
+    double em = std::clamp(RequestedEm(lf.lfHeight, winA + winD, upem), 1.0, double(kMaxEm));
     if (FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0) return false;
     scale = em / upem;
     m.ascent = RoundScaled(winA, scale);
-    m.descent = lf.lfHeight > 0 ? lf.lfHeight - m.ascent : RoundScaled(winD, scale);
+    m.descent = lf.lfHeight > 0 && lf.lfHeight <= kMaxEm ? lf.lfHeight - m.ascent
+                                                         : RoundScaled(winD, scale);
     m.height = m.ascent + m.descent;
     m.internalLeading = std::max(0, m.height - int(std::lround(em)));
     double gap = hhea ? hhea->Line_Gap : 0;

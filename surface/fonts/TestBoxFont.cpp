@@ -24,8 +24,8 @@ namespace {
 class TestBoxInstance : public FontInstance {
  public:
   explicit TestBoxInstance(const LOGFONTA& lf) : FontInstance(lf) {
-    int em = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight > 0 ? lf.lfHeight : kDefaultEm;
-    em = std::clamp(em, 1, 4096);
+    int64_t h = lf.lfHeight;
+    int em = int(std::clamp<int64_t>(h < 0 ? -h : h > 0 ? h : kDefaultEm, 1, kMaxEm));
     em_ = em;
     FontMetrics& m = metrics_;
     m.ascent = (8 * em + 5) / 10;

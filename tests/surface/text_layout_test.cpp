@@ -2,6 +2,8 @@
 // prefixes, tabs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/surface/text_testbox.h"
 
 TEST(TextLayout, TestBoxMetricsAreExact) {
@@ -168,4 +170,18 @@ TEST(TextLayout, RealFontExternalLeadingOnlyInMultiLineLayout) {
   r = TRect{0, 0, 100, 0};
   DrawTextA(c.Handle(), "a", 1, &r, DT_CALCRECT | DT_SINGLELINE | DT_EXTERNALLEADING);
   EXPECT_EQ(r.Bottom, tm.tmHeight);
+}
+
+TEST(TextLayout, ExtremeFontHeightsAreClamped) {
+  for (int h : {INT32_MIN, -100000, 100000, INT32_MAX}) {
+    for (const char* face : {"TestBox", "Tahoma"}) {
+      TestBoxBitmap t(20, 20);
+      t.canvas().Font().SetName(face);
+      t.canvas().Font().SetHeight(h);
+      int height = t.canvas().TextHeight("x");
+      EXPECT_GT(height, 0);
+      EXPECT_LE(height, 4096);
+      t.Draw("x", {0, 0, 20, 20}, kRunFormat);
+    }
+  }
 }
