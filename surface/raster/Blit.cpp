@@ -6,17 +6,18 @@
 #include "surface/raster/Bitmap.h"
 
 namespace {
-// Straight-alpha "over" on an opaque destination, exact rounding of x / 255.
+// Straight-alpha "over" on an opaque destination. Red and blue are blended together in
+// one word (each product fits in 16 bits); x / 255 is rounded exactly.
 inline uint32_t BlendOver(uint32_t s, uint32_t d) {
-  uint32_t a = s >> 24;
+  const uint32_t a = s >> 24;
   if (a == 255) return s;
   if (a == 0) return d | 0xFF000000u;
-  uint32_t ia = 255 - a;
-  auto channel = [&](int shift) {
-    uint32_t t = ((s >> shift) & 0xFF) * a + ((d >> shift) & 0xFF) * ia + 128;
-    return ((t + (t >> 8)) >> 8) << shift;
-  };
-  return 0xFF000000u | channel(16) | channel(8) | channel(0);
+  const uint32_t ia = 255 - a;
+  uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t g = ((s >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia + 0x80u;
+  g = ((g + (g >> 8)) >> 8) & 0xFFu;
+  return 0xFF000000u | rb | (g << 8);
 }
 
 // Source index of destination step i (0-based from the destination's low edge) when
