@@ -1,5 +1,7 @@
 #include "PictureContainer/PictureContainer.h"
 
+#include "PictureContainer/PictureStreaming.h"
+
 TPictureItem::TPictureItem(TCollection* collection)
     : TCollectionItem(collection), picture_(std::make_unique<THTMLPicture>()) {}
 
@@ -20,7 +22,10 @@ TPictureCollection::TPictureCollection(TPictureContainer* owner)
 TPersistent* TPictureCollection::GetOwner() const { return owner_; }
 
 TPictureContainer::TPictureContainer(TComponent* owner)
-    : TComponent(owner), items_(std::make_unique<TPictureCollection>(this)) {}
+    : TComponent(owner), items_(std::make_unique<TPictureCollection>(this)) {
+  // A container can be written or read as soon as one exists.
+  RegisterPictureClasses();
+}
 
 TPictureContainer::~TPictureContainer() { items_.reset(); }
 

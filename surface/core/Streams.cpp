@@ -157,6 +157,13 @@ TFileStream::TFileStream(const String& fileName, unsigned mode) : fileName_(file
   // O_NONBLOCK only for the open itself: a FIFO without a writer must not hang us.
   fd_ = ::open(fileName.c_str(), access | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  // A directory opens but has no bytes (and reports a nonsense size).
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(EISDIR));
+  }
   int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }

@@ -73,6 +73,7 @@ TEST(FileStream, OpensExactlyTheGivenPath) {
   in.LoadFromFile(path);
   EXPECT_EQ(in.Size(), 4);
   EXPECT_THROW(TFileStream((dir / "missing").string(), fmOpenRead), EFOpenError);
+  EXPECT_THROW(TFileStream(dir.string(), fmOpenRead), EFOpenError);  // a directory
   EXPECT_THROW(TFileStream((dir / "no" / "x").string(), fmCreate), EFCreateError);
   EXPECT_THROW(TFileStream("~/" + path.substr(1), fmOpenRead), EFOpenError);
   std::filesystem::remove_all(dir);
