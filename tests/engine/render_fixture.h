@@ -1,0 +1,81 @@
+#pragma once
+// A RenderHTML call on a white bitmap whose canvas uses the test face "TestBox" at em
+// 10 (ascent 8, descent 2, every glyph 10 pixels wide, "gh" 10 high) in black. The
+// settings are those of the combo box; the outputs are kept for the assertions.
+#include <string>
+
+#include "htmcombo/engine/RenderHtml.h"
+#include "surface/canvas/Canvas.h"
+#include "surface/raster/Bitmap.h"
+
+struct RenderCall {
+  explicit RenderCall(int width = 200, int height = 60, int em = 10) : bmp(width, height) {
+    TCanvas& c = bmp.Canvas();
+    c.Font().SetName("TestBox");
+    c.Font().SetHeight(-em);
+    c.Font().SetColor(clBlack);
+    c.Brush().SetColor(clWhite);
+    bounds = {0, 0, width, height};
+  }
+  TCanvas& canvas() { return bmp.Canvas(); }
+
+  // Inputs.
+  TRect bounds;
+  int pointX = 0, pointY = 0;
+  int shadowOffset = 0;
+  bool hitTestOnly = false, measureOnly = false, selected = false, blinkOn = true;
+  bool wordWrap = true;
+  TColor shadowColor = clBlack;
+
+  // Outputs, with values that show whether the call touched them.
+  String hitAnchor = "untouched";
+  String plainText = "stale";
+  String focusedAnchor = "stale";
+  int maxLineWidth = -1, totalHeight = -1, anchorCount = -1, hitAnchorIndex = 7;
+  TRect hitAnchorRect{1, 2, 3, 4};
+  bool result = false;
+
+  bool Run(const String& markup) {
+    result = RenderHTML(canvas(), markup, bounds, nullptr, pointX, pointY, -1, -1, shadowOffset,
+                        hitTestOnly, measureOnly, false, selected, blinkOn, false, wordWrap, 1.0,
+                        clBlue, clNone, clNone, shadowColor, hitAnchor, plainText, focusedAnchor,
+                        maxLineWidth, totalHeight, anchorCount, hitAnchorIndex, hitAnchorRect,
+                        nullptr, nullptr);
+    return result;
+  }
+
+  TColor At(int x, int y) const { return bmp.Pixel(x, y); }
+  // True when every pixel of r has colour c.
+  bool All(const TRect& r, TColor c) const {
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        if (bmp.Pixel(x, y) != c) return false;
+    return true;
+  }
+  int Inked() const {
+    int n = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x)
+        if (bmp.Pixel(x, y) != clWhite) ++n;
+    return n;
+  }
+  // Columns [left, right) of row y that are black, as a string of '#' and '.'.
+  std::string Row(int y, int left, int right) const {
+    std::string s;
+    for (int x = left; x < right; ++x) s += bmp.Pixel(x, y) == clBlack ? '#' : '.';
+    return s;
+  }
+
+  // One character per 10-pixel cell from x = left on row y: '#' black, '.' white, 'o'
+  // any other colour (sampled at the cell's middle column).
+  std::string Cells(int y, int left, int count) const {
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+      TColor c = bmp.Pixel(left + 10 * i + 5, y);
+      s += c == clBlack ? '#' : c == clWhite ? '.' : 'o';
+    }
+    return s;
+  }
+
+  TBitmap bmp;
+};
