@@ -1,0 +1,242 @@
+#include "surface/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <map>
+
+#include "surface/core/Exception.h"
+#include "surface/raster/Bitmap.h"
+
+namespace {
+
+uint16_t VirtualKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return uint16_t('A' + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return uint16_t('0' + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return uint16_t(VK_F1 + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return 0;
+  }
+}
+
+unsigned Modifiers(Uint16 mod) {
+  unsigned m = 0;
+  if (mod & KMOD_SHIFT) m |= kModShift;
+  if (mod & KMOD_CTRL) m |= kModCtrl;
+  if (mod & KMOD_ALT) m |= kModAlt;
+  return m;
+}
+
+SDL_SystemCursor SystemCursor(TCursor c) {
+  switch (c) {
+    case crHandPoint: return SDL_SYSTEM_CURSOR_HAND;
+    case crIBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case crHourGlass: return SDL_SYSTEM_CURSOR_WAIT;
+    case crCross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case crNo: return SDL_SYSTEM_CURSOR_NO;
+    case crSizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case crSizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+class TSdlBackend : public TBackend {
+ public:
+  TSdlBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    SDL_StartTextInput();
+  }
+
+  ~TSdlBackend() override {
+    for (auto& [id, w] : windows_) SDL_DestroyWindow(w);
+    for (auto& [c, cursor] : cursors_) SDL_FreeCursor(cursor);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  TRect ScreenRect() const override {
+    SDL_Rect r{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &r);
+    return TRect{r.x, r.y, r.x + r.w, r.y + r.h};
+  }
+
+  NativeId CreateNativeWindow(TNativeKind kind, const TRect& rect, const String& caption) override {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (kind == TNativeKind::Popup)
+      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
+               SDL_WINDOW_ALWAYS_ON_TOP;
+    if (kind == TNativeKind::Tooltip)
+      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR |
+               SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* w = SDL_CreateWindow(Cp1252ToUtf8(caption).c_str(), rect.Left, rect.Top,
+                                     std::max(rect.Width(), 1), std::max(rect.Height(), 1), flags);
+    if (!w) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+    NativeId id = SDL_GetWindowID(w);
+    windows_[id] = w;
+    return id;
+  }
+
+  void DestroyNativeWindow(NativeId id) override {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    SDL_DestroyWindow(it->second);
+    windows_.erase(it);
+  }
+
+  void ShowNativeWindow(NativeId id, bool show) override {
+    if (SDL_Window* w = Find(id)) {
+      if (show)
+        SDL_ShowWindow(w);
+      else
+        SDL_HideWindow(w);
+    }
+  }
+
+  void MoveNativeWindow(NativeId id, const TRect& rect) override {
+    if (SDL_Window* w = Find(id)) {
+      SDL_SetWindowPosition(w, rect.Left, rect.Top);
+      SDL_SetWindowSize(w, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+    }
+  }
+
+  void SetCaption(NativeId id, const String& caption) override {
+    if (SDL_Window* w = Find(id)) SDL_SetWindowTitle(w, Cp1252ToUtf8(caption).c_str());
+  }
+
+  void Present(NativeId id, const TBitmap& backing) override {
+    SDL_Window* w = Find(id);
+    if (!w || backing.Empty()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(w);
+    if (!surface) return;
+    int width = std::min(surface->w, backing.Width());
+    int height = std::min(surface->h, backing.Height());
+    SDL_LockSurface(surface);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, backing.Bits(),
+                      backing.Width() * 4, surface->format->format, surface->pixels,
+                      surface->pitch);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(w);
+  }
+
+  void SetCursor(TCursor cursor) override {
+    SDL_SystemCursor which = SystemCursor(cursor);
+    SDL_Cursor*& c = cursors_[which];
+    if (!c) c = SDL_CreateSystemCursor(which);
+    if (c) SDL_SetCursor(c);
+  }
+
+  bool PollEvent(TInputEvent& out) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (Translate(e, out)) return true;
+    return false;
+  }
+
+  void WaitEvent(int timeoutMs) override { SDL_WaitEventTimeout(nullptr, std::max(timeoutMs, 0)); }
+
+  uint64_t Ticks() override { return SDL_GetTicks64(); }
+
+ private:
+  SDL_Window* Find(NativeId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second;
+  }
+
+  TPoint ToScreen(Uint32 windowId, int x, int y) const {
+    int wx = 0, wy = 0;
+    if (SDL_Window* w = Find(windowId)) SDL_GetWindowPosition(w, &wx, &wy);
+    return TPoint{wx + x, wy + y};
+  }
+
+  bool Translate(const SDL_Event& e, TInputEvent& out) {
+    out = TInputEvent{};
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        out.type = TInputEvent::MouseMove;
+        out.window = e.motion.windowID;
+        out.screen = ToScreen(e.motion.windowID, e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
+        out.window = e.button.windowID;
+        out.screen = ToScreen(e.button.windowID, e.button.x, e.button.y);
+        out.button = e.button.button == SDL_BUTTON_LEFT    ? 1
+                     : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                           : 3;
+        break;
+      case SDL_MOUSEWHEEL: {
+        out.type = TInputEvent::MouseWheel;
+        out.window = e.wheel.windowID;
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        out.screen = TPoint{x, y};
+        int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        out.wheel = dy * WHEEL_DELTA;
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.type = e.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
+        out.window = e.key.windowID;
+        out.key = VirtualKey(e.key.keysym.sym);
+        if (!out.key) return false;
+        break;
+      case SDL_TEXTINPUT:
+        out.type = TInputEvent::Text;
+        out.window = e.text.windowID;
+        out.text = Utf8ToCp1252(e.text.text);
+        break;
+      case SDL_WINDOWEVENT:
+        out.window = e.window.windowID;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: out.type = TInputEvent::Close; break;
+          case SDL_WINDOWEVENT_MOVED:
+            out.type = TInputEvent::Moved;
+            out.screen = TPoint{e.window.data1, e.window.data2};
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = TInputEvent::FocusGained; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.type = TInputEvent::FocusLost; break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: out.type = TInputEvent::Expose; break;
+          case SDL_WINDOWEVENT_LEAVE: out.type = TInputEvent::MouseLeave; break;
+          default: return false;
+        }
+        break;
+      case SDL_QUIT:
+        out.type = TInputEvent::Quit;
+        break;
+      default:
+        return false;
+    }
+    out.mods = Modifiers(SDL_GetModState());
+    return true;
+  }
+
+  std::map<NativeId, SDL_Window*> windows_;
+  std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }

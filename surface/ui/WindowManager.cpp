@@ -1,0 +1,92 @@
+#include "surface/ui/WindowManager.h"
+
+#include <algorithm>
+
+#include "surface/backend/headless/HeadlessBackend.h"
+#include "surface/core/Exception.h"
+#include "surface/raster/Bitmap.h"
+#include "surface/ui/Control.h"
+
+TWindowManager& TWindowManager::Instance() {
+  static TWindowManager* instance = new TWindowManager();  // lives for the whole program
+  return *instance;
+}
+
+TBackend& TWindowManager::Backend() {
+  if (!backend_) backend_ = std::make_unique<THeadlessBackend>();
+  return *backend_;
+}
+
+void TWindowManager::SetBackend(std::unique_ptr<TBackend> backend) {
+  if (!topLevels.empty()) throw Exception("Cannot change the display while windows exist");
+  backend_ = std::move(backend);
+  cursorPos = TPoint{-1, -1};
+  mods = buttons = 0;
+}
+
+bool TWindowManager::HasPendingPaint() const {
+  std::vector<HWND> order(topLevels.begin(), topLevels.end());
+  for (size_t i = 0; i < order.size(); ++i) {
+    HWND w = order[i];
+    if (!w->visible) continue;
+    if (w->frameDirty || !w->update.IsEmpty() || w->presentDirty) return true;
+    for (HWND c : w->children) order.push_back(c);
+  }
+  return false;
+}
+
+void TWindowManager::PaintTree(HWND hwnd, const std::function<void(std::exception_ptr)>& onError) {
+  if (!onError) {
+    UpdateWindow(hwnd);
+    return;
+  }
+  try {
+    UpdateWindow(hwnd);
+  } catch (...) {
+    onError(std::current_exception());
+  }
+}
+
+void TWindowManager::PaintPending(const std::function<void(std::exception_ptr)>& onError) {
+  // A handler that keeps failing must not stop the others from painting; each top-level
+  // tree is painted on its own, and a tree that failed is marked valid.
+  std::vector<HWND> tops = topLevels;
+  for (HWND top : tops) {
+    if (!IsWindow(top) || !top->visible) continue;
+    PaintTree(top, onError);
+    if (!IsWindow(top)) continue;
+    std::vector<HWND> order{top};
+    for (size_t i = 0; i < order.size(); ++i) {
+      order[i]->frameDirty = false;
+      ValidateRect(order[i], nullptr);
+      for (HWND c : order[i]->children) order.push_back(c);
+    }
+  }
+  PresentDirty();
+}
+
+void TWindowManager::PresentDirty() {
+  if (!backend_) return;
+  for (HWND top : topLevels) {
+    if (!top->presentDirty) continue;
+    top->presentDirty = false;
+    if (top->visible && top->native) backend_->Present(top->native, *top->backing);
+  }
+}
+
+HWND TWindowManager::FindByNative(NativeId id) const {
+  for (HWND top : topLevels)
+    if (top->native == id) return top;
+  return nullptr;
+}
+
+void TWindowManager::BringToFront(HWND hwnd) {
+  auto it = std::find(topLevels.begin(), topLevels.end(), hwnd);
+  if (it == topLevels.end()) return;
+  topLevels.erase(it);
+  topLevels.push_back(hwnd);
+}
+
+void TWindowManager::UpdateCursor() {
+  Backend().SetCursor(mouseControl ? mouseControl->Cursor() : crDefault);
+}
