@@ -1,0 +1,37 @@
+#pragma once
+// The command line of htmrender.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "surface/core/Colors.h"
+#include "surface/core/Geometry.h"
+
+struct RenderOptions {
+  std::optional<std::string> markup;  // none: read standard input
+  std::string output;                 // PNG path; empty: no picture
+  int width = 240;
+  std::optional<int> height;          // none: the measured height of the markup
+  std::string font = "MS Sans Serif";
+  int fontHeight = -11;               // pixels; negative: character height
+  TColor textColor = clWindowText;
+  TColor background = clWindow;
+  TColor urlColor = clBlue;
+  TColor shadowColor = clBlack;
+  int shadowOffset = 0;
+  bool selected = false;
+  bool ellipsis = false;
+  std::optional<TPoint> hit;
+  bool help = false;
+};
+
+// Parses the arguments after the program name. On a bad command line returns false with
+// a one-line message in `error`.
+bool ParseOptions(const std::vector<std::string>& args, RenderOptions& options,
+                  std::string& error);
+
+// A colour of the command line: a name of the colour table with or without its "cl"
+// ("clRed", "red", "clBtnFace") or "#RRGGBB"; none for anything else.
+std::optional<TColor> ParseColor(const std::string& text);
+
+const char* UsageText();

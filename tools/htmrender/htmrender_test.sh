@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Command-line manners of htmrender: help, the report, standard input, errors with a
+# non-zero status and no picture left behind on failure.
+set -u
+tool=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+"$tool" --help >"$dir/help" || fail "--help exits non-zero"
+grep -q -- "--output" "$dir/help" || fail "--help does not describe --output"
+
+# The demo's spelling, with the test face for exact numbers.
+"$tool" --width 240 --height 40 --font TestBox --font-height -10 --output "$dir/a.png" \
+  'ab<BR><B>cde</B> &amp;' >"$dir/out" || fail "rendering exits non-zero"
+[ -s "$dir/a.png" ] || fail "no picture written"
+grep -qx 'PlainText: "ab\\rcde &&"' "$dir/out" || fail "PlainText: $(cat "$dir/out")"
+grep -qx 'TotalHeight: 20' "$dir/out" || fail "TotalHeight: $(cat "$dir/out")"
+grep -qx 'MaxLineWidth: 50' "$dir/out" || fail "MaxLineWidth: $(cat "$dir/out")"
+grep -qx 'AnchorCount: 0' "$dir/out" || fail "AnchorCount: $(cat "$dir/out")"
+
+printf 'x<BR>y\n' | "$tool" --font TestBox --font-height -10 >"$dir/stdin" || fail "stdin exits non-zero"
+grep -qx 'PlainText: "x\\ry"' "$dir/stdin" || fail "stdin: $(cat "$dir/stdin")"
+
+"$tool" --font TestBox --font-height -10 --hit 3,3 'abc' >"$dir/hit" || fail "--hit exits non-zero"
+grep -qx 'Hit: no' "$dir/hit" || fail "hit: $(cat "$dir/hit")"
+
+for bad in "--bogus x" "--width 0 x" "--width abc x" "--height" "--color nocolour x" \
+           "--hit 1 x" "--selected=yes x" "a b"; do
+  # shellcheck disable=SC2086
+  "$tool" $bad --output "$dir/bad.png" 2>"$dir/err" >/dev/null
+  status=$?
+  [ $status -eq 2 ] || fail "'$bad' exits $status, not 2"
+  [ -s "$dir/err" ] || fail "'$bad' gives no message"
+  [ -e "$dir/bad.png" ] && fail "'$bad' wrote a picture"
+done
+
+"$tool" --output "$dir/missing/x.png" 'x' 2>"$dir/err" >/dev/null
+[ $? -eq 1 ] || fail "an unwritable output does not exit 1"
+ls "$dir" | grep -q tmp && fail "a temporary file was left behind"
+
+[ $failures -eq 0 ] && echo "htmrender: all checks passed"
+exit $failures
