@@ -1,13 +1,19 @@
-// Picture bytes from outside: decoding, frame counting and frame selection for
-// several frame numbers.
+// Picture bytes from outside: frame counting, frame selection for several frame
+// numbers, and THTMLPicture loading and re-decoding them. Built twice: with the
+// real decoder (fuzz_picture_decode) and with a stand-in (fuzz_picture_bytes).
 #include <cstddef>
 #include <cstdint>
 
 #include "PictureContainer/GifFrames.h"
 #include "PictureContainer/HTMLPicture.h"
 #include "surface/core/Exception.h"
+#include "StandInDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+#ifndef HTM_FUZZ_REAL_DECODER
+  static TStandInDecoder standIn;
+  static TScopedPictureDecodingPlatform useStandIn(standIn);
+#endif
   int markers = CountGifFrameMarkers(data, size);
   for (int frame : {-1, 0, 1, 2, 3, markers, markers + 1}) {
     TGifFrameSelection s = GifFrameSelection(data, size, frame);
