@@ -1,0 +1,198 @@
+#include "htmcombo/controls/BaseCustomComboBox.h"
+
+#include <optional>
+
+#include "surface/gdi/Shapes.h"
+#include "surface/ui/DCGuards.h"
+
+TBaseCustomComboBox::TBaseCustomComboBox(TComponent* owner)
+    : TCustomComboBox(owner),
+      savedColor_(Color()),
+      savedParentColor_(ParentColor()),
+      // The default is the scroll bar's width plus 2, outside the range the setter allows.
+      buttonWidth_(GetSystemMetrics(SM_CXVSCROLL) + 2) {
+  flat_ = true;
+  mouseInControl_ = false;
+}
+
+// ---- settings ----------------------------------------------------------------------
+
+void TBaseCustomComboBox::SetAutoFocus(bool value) { autoFocus_ = value; }
+
+void TBaseCustomComboBox::SetFlat(bool value) {
+  if (value == flat_) return;
+  flat_ = value;
+  // The flat frame covers the sunken edge; without it the edge comes back.
+  SetCtl3D(!value);
+  Invalidate();
+}
+
+void TBaseCustomComboBox::SetEtched(bool value) {
+  if (value == etched_) return;
+  etched_ = value;
+  Invalidate();
+}
+
+void TBaseCustomComboBox::SetButtonWidth(int value) {
+  if (value < 14 || value > 32) return;
+  buttonWidth_ = value;
+  Invalidate();
+}
+
+void TBaseCustomComboBox::SetFocusBorder(bool value) { focusBorder_ = value; }
+
+// ---- state -------------------------------------------------------------------------
+
+bool TBaseCustomComboBox::IsHot() {
+  if (InState(csDesigning)) return Enabled();
+  return mouseInControl_ || (HandleAllocated() && GetFocus() == Handle());
+}
+
+bool TBaseCustomComboBox::ShowsFocusBorder() {
+  if (InState(csDesigning)) return false;
+  return focusBorder_ && IsHot();
+}
+
+// ---- painting ----------------------------------------------------------------------
+
+void TBaseCustomComboBox::DrawBorder(HDC dc) {
+  TColor parentColor = Parent() ? Parent()->Brush().Color() : Color();
+  TBrushGuard outer(ShowsFocusBorder() ? CreateSolidBrush(GetSysColor(COLOR_BTNFACE))
+                                       : CreateSolidBrush(ColorToRGB(parentColor)));
+  TBrushGuard inner(CreateSolidBrush(ColorToRGB(Color())));
+  TRect r;
+  GetWindowRect(Handle(), &r);
+  OffsetRect(r, -r.Left, -r.Top);
+  if (ShowsFocusBorder()) {
+    DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    FrameRect(dc, &r, outer.get());
+    InflateRect(r, -1, -1);
+    FrameRect(dc, &r, inner.get());
+  } else {
+    FrameRect(dc, &r, outer.get());
+    InflateRect(r, -1, -1);
+    FrameRect(dc, &r, outer.get());
+    InflateRect(r, -1, -1);
+    FrameRect(dc, &r, inner.get());
+  }
+}
+
+void TBaseCustomComboBox::DrawButton(HDC dc) {
+  int cw = ClientWidth(), ch = ClientHeight(), bw = buttonWidth_;
+  // The arrow painted during WM_PAINT stays untouched.
+  ExcludeClipRect(dc, cw - bw + 4, 4, cw - 4, ch - 4);
+  TRect r;
+  GetWindowRect(Handle(), &r);
+  OffsetRect(r, -r.Left, -r.Top);
+  r.Left += cw - bw - 2;
+  InflateRect(r, -2, -2);
+  if (IsHot()) {
+    unsigned flags = BF_RECT;
+    if (DroppedDown()) flags |= BF_FLAT;
+    DrawEdge(dc, &r, etched_ ? EDGE_ETCHED : EDGE_RAISED, flags);
+  } else {
+    TBrushGuard face(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+    InflateRect(r, 0, -1);
+    r.Right -= 1;
+    FillRect(dc, &r, face.get());
+  }
+}
+
+void TBaseCustomComboBox::DrawFlatFrame() {
+  if (!flat_ || !HandleAllocated()) return;
+  HWND window = Handle();
+  TWindowDCGuard dc(window, GetWindowDC(window));
+  DrawBorder(dc.dc());
+  if (Style() != csSimple) DrawButton(dc.dc());
+}
+
+void TBaseCustomComboBox::PaintFlat(TMessage& m) {
+  {
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    std::optional<TPaintGuard> cycle;
+    if (!dc) {
+      cycle.emplace(Handle());
+      dc = cycle->dc();
+    }
+    if (Style() != csSimple) {
+      TRect client;
+      GetClientRect(Handle(), &client);
+      FillRect(dc, &client, Brush().Handle());
+      int cw = ClientWidth(), ch = ClientHeight(), bw = buttonWidth_;
+      TRect r;
+      GetWindowRect(Handle(), &r);
+      OffsetRect(r, -r.Left, -r.Top);
+      r.Left += cw - bw;
+      InflateRect(r, -1, -1);
+      DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
+      ExcludeClipRect(dc, cw - bw - 2, 0, cw, ch);
+    }
+    PaintWindow(dc);
+  }
+  DrawFlatFrame();
+}
+
+// ---- messages ----------------------------------------------------------------------
+
+void TBaseCustomComboBox::WndProc(TMessage& m) {
+  switch (m.Msg) {
+    case CM_ENTER:
+    case CM_EXIT:
+      TCustomComboBox::WndProc(m);
+      if (!InState(csDesigning)) DrawFlatFrame();
+      return;
+    case CM_MOUSEENTER:
+      TCustomComboBox::WndProc(m);
+      if (!mouseInControl_ && Enabled()) {
+        mouseInControl_ = true;
+        DrawFlatFrame();
+      }
+      // A disabled or hidden control cannot take the focus: it is not asked for then.
+      if (autoFocus_ && CanFocus()) SetFocus();
+      return;
+    case CM_MOUSELEAVE:
+      TCustomComboBox::WndProc(m);
+      if (mouseInControl_ && Enabled()) {
+        mouseInControl_ = false;
+        DrawFlatFrame();
+      }
+      return;
+    case CM_ENABLEDCHANGED:
+      if (flat_) {
+        if (Enabled()) {
+          SetParentColor(savedParentColor_);
+          SetColor(savedColor_);
+        } else {
+          savedParentColor_ = ParentColor();
+          savedColor_ = Color();
+          SetParentColor(true);
+        }
+      }
+      TCustomComboBox::WndProc(m);
+      return;
+    case CN_COMMAND: {
+      TCustomComboBox::WndProc(m);
+      uint16_t code = HIWORD(m.WParam);
+      if ((code == CBN_DROPDOWN || code == CBN_CLOSEUP) && HandleAllocated()) {
+        TRect r = ClientRect();
+        r.Left = r.Right - buttonWidth_;
+        InvalidateRect(Handle(), &r, false);
+      }
+      return;
+    }
+    case WM_PAINT:
+      if (!flat_) {
+        TCustomComboBox::WndProc(m);
+        return;
+      }
+      PaintFlat(m);
+      return;
+    case WM_NCPAINT:
+      TCustomComboBox::WndProc(m);
+      if (flat_) DrawFlatFrame();
+      return;
+    default:
+      TCustomComboBox::WndProc(m);
+      return;
+  }
+}
