@@ -305,6 +305,11 @@ void TApplication::SetShowHint(bool value) {
 
 bool TApplication::HintShowing() const { return hintWindow_ && hintWindow_->IsShowing(); }
 
+void TApplication::FreeHintWindow() {
+  CancelHint();
+  hintWindow_.reset();
+}
+
 void TApplication::CancelHint() {
   hintDue_ = 0;
   hintHideDue_ = 0;

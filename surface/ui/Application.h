@@ -62,6 +62,8 @@ class TApplication : public TComponent {
   // The tooltip window, null before the first hint.
   THintWindow* HintWindow() const { return hintWindow_.get(); }
   bool HintShowing() const;
+  // Gives the tooltip window back (it is made again for the next hint).
+  void FreeHintWindow();
 
   // The control under the pointer, as last told with CM_MOUSEENTER.
   TControl* MouseControl() const;

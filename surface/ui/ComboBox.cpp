@@ -238,7 +238,9 @@ void TCustomComboBox::Notify(uint16_t code) {
 
 int TCustomComboBox::PageSize() {
   if (dropped_) return list_->PageSize();
-  int room = std::max(requestedHeight_ - VisibleHeight(), itemHeight_);
+  // The closed list pages by what the list would show when dropped.
+  int room = requestedHeight_ - VisibleHeight() - 2 * TComboListWindow::kBorder;
+  if (room < itemHeight_) room = dropDownCount_ * itemHeight_;
   return std::max(1, room / std::max(1, itemHeight_));
 }
 
