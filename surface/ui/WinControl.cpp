@@ -142,7 +142,10 @@ void TWinControl::SetParent(TWinControl* parent) {
 }
 
 void TWinControl::Invalidate() {
-  if (handle_) InvalidateRect(handle_, nullptr, true);
+  // The whole window: its frame is painted again too.
+  if (!handle_) return;
+  InvalidateRect(handle_, nullptr, true);
+  InvalidateFrame(handle_);
 }
 
 void TWinControl::Update() {
