@@ -24,7 +24,8 @@ struct LinePass {
   LinePass(RenderState& state, std::string_view& text, TRect r, bool measuring, bool drawing,
            LineMetrics& metrics)
       : State(state), Args(state.Args), Out(state.Out), Canvas(state.Canvas), Text(text),
-        Start(text.data()), R(r), Measuring(measuring), Drawing(drawing), Metrics(metrics) {}
+        Start(text.data()), R(r), Measuring(measuring), Drawing(drawing), Metrics(metrics),
+        Window(state.WindowScratch), Run(state.RunScratch) {}
 
   RenderState& State;
   const RenderArgs& Args;
@@ -48,8 +49,8 @@ struct LinePass {
   bool TextHit = false;
   bool ImageHit = false;
 
-  String Window;  // scratch for upper-cased tag windows, reused by every tag of the pass
-  String Run;     // scratch for runs holding "&nbsp;"
+  String& Window;  // scratch for upper-cased tag windows (RenderState.Scratch)
+  String& Run;     // scratch for runs holding "&nbsp;" (RenderState.RunScratch)
 
   // Takes the first n characters of Text into Consumed.
   void Take(size_t n) {
@@ -66,6 +67,12 @@ struct LinePass {
   // The same, upper-cased into the Window scratch.
   std::string_view UpperTagWindow(int From);
 };
+
+// The rectangle that DrawTextEx with Format | DT_CALCRECT makes of Rect for Run, whose
+// extent in the selected font (TextExtent) is Extent. A run without prefixes or tabs
+// that fits the rectangle (or is not cut with an ellipsis) needs no text layout for
+// that: its width is its extent. Other runs are measured by DrawTextEx itself.
+TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format, TSize Extent);
 
 // Applies the tag at the front of Text. Unrecognised tags, and those whose handlers do
 // nothing, are removed afterwards by the caller like any tag.

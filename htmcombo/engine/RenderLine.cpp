@@ -22,10 +22,27 @@ std::string_view LinePass::UpperTagWindow(int From) {
   return Window;
 }
 
+TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format, TSize Extent) {
+  HDC DC = Canvas.Handle();
+  // "&" starts a prefix unless DT_NOPREFIX; a tab expands with DT_EXPANDTABS.
+  const bool Prefixes = !(Format & DT_NOPREFIX), Tabs = (Format & DT_EXPANDTABS) != 0;
+  const bool Plain = DC && (Format & DT_SINGLELINE) &&
+                     (!Prefixes || Run.find('&') == std::string_view::npos) &&
+                     (!Tabs || Run.find('\t') == std::string_view::npos);
+  const bool Cut = (Format & DT_END_ELLIPSIS) && Extent.cx > Rect.Right - Rect.Left;
+  if (Plain && !Cut) {
+    Rect.Right = Rect.Left + Extent.cx;
+    Rect.Bottom = Rect.Top + Extent.cy;
+    return Rect;
+  }
+  DrawTextExA(DC, Run.data(), int(Run.size()), &Rect, Format | DT_CALCRECT);
+  return Rect;
+}
+
 namespace {
 
 // Draws one run at Cur and returns its width; Cur moves on behind it.
-int DrawRun(LinePass& Pass, std::string_view Run) {
+int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
   RenderState& State = Pass.State;
   LineMetrics& M = Pass.Metrics;
   TRect& Cur = Pass.Cur;
@@ -47,7 +64,7 @@ int DrawRun(LinePass& Pass, std::string_view Run) {
   }
 
   DrawTextExA(Pass.Canvas.Handle(), Run.data(), Length, &Cur, State.DrawFormat);
-  DrawTextExA(Pass.Canvas.Handle(), Run.data(), Length, &Cur, State.DrawFormat | DT_CALCRECT);
+  Cur = MeasureRun(Pass.Canvas, Run, Cur, State.DrawFormat, Extent);
   const int w = Cur.Right - Cur.Left;
 
   FocusedAnchorTarget(Pass);
@@ -66,7 +83,9 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   LineMetrics& M = Pass.Metrics;
   TCanvas& Canvas = Pass.Canvas;
 
-  const int h = Canvas.TextHeight(Run);
+  // TextHeight, with the width of the same measuring kept for the run's width.
+  const TSize Extent = Canvas.TextExtent(Run);
+  const int h = Extent.cy;
   if (State.Subscript && M.SubShift < h / 4) M.SubShift = h / 4;
   if (State.Superscript && M.SupShift < h / 4) M.SupShift = h / 4;
   if (h > M.Height) M.Height = h;
@@ -79,11 +98,9 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
 
   int w;
   if (Pass.Drawing) {
-    w = DrawRun(Pass, Run);
+    w = DrawRun(Pass, Run, Extent);
   } else {
-    Pass.Cur = Pass.R;
-    DrawTextExA(Canvas.Handle(), Run.data(), int(Run.size()), &Pass.Cur,
-                State.DrawFormat | DT_CALCRECT);
+    Pass.Cur = MeasureRun(Canvas, Run, Pass.R, State.DrawFormat, Extent);
     w = Pass.Cur.Right - Pass.Cur.Left;
   }
 

@@ -93,6 +93,10 @@ struct RenderState {
   HFONT RotationSavedFont = nullptr;  // the canvas's own font, selected back at "</R"
   HFONT RotatedFont = nullptr;        // the font made for "<R", owned until released
 
+  // Scratch buffers of the passes, kept for the whole call so that they allocate once.
+  String WindowScratch;
+  String RunScratch;
+
   // The call this state belongs to.
   const RenderArgs& Args;
   RenderOutputs& Out;
