@@ -20,6 +20,11 @@ TWinControl::~TWinControl() {
 
 HWND TWinControl::Handle() {
   if (handle_) return handle_;
+  // The parent's window comes first; making it makes this one too.
+  if (Parent() && !Parent()->HandleAllocated() && !Parent()->creatingHandle_) {
+    Parent()->HandleNeeded();
+    if (handle_) return handle_;
+  }
   if (creatingHandle_) throw EInvalidOperation("Window handle requested while it is being created");
   creatingHandle_ = true;
   try {

@@ -69,7 +69,8 @@ class TSdlBackend : public TBackend {
   }
 
   ~TSdlBackend() override {
-    for (auto& [id, w] : windows_) SDL_DestroyWindow(w);
+    for (auto& [id, n] : windows_)
+      if (n.window) SDL_DestroyWindow(n.window);
     for (auto& [c, cursor] : cursors_) SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -80,47 +81,63 @@ class TSdlBackend : public TBackend {
     return TRect{r.x, r.y, r.x + r.w, r.y + r.h};
   }
 
+  // The SDL window is made when it is first shown: a display without a window manager
+  // keeps a window where it was made, whatever moves came before it was mapped.
   NativeId CreateNativeWindow(TNativeKind kind, const TRect& rect, const String& caption) override {
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (kind == TNativeKind::Popup)
-      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
-               SDL_WINDOW_ALWAYS_ON_TOP;
-    if (kind == TNativeKind::Tooltip)
-      flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR |
-               SDL_WINDOW_ALWAYS_ON_TOP;
-    SDL_Window* w = SDL_CreateWindow(Cp1252ToUtf8(caption).c_str(), rect.Left, rect.Top,
-                                     std::max(rect.Width(), 1), std::max(rect.Height(), 1), flags);
-    if (!w) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
-    NativeId id = SDL_GetWindowID(w);
-    windows_[id] = w;
+    NativeId id = nextId_++;
+    Native& n = windows_[id];
+    n.kind = kind;
+    n.rect = rect;
+    n.caption = caption;
     return id;
   }
 
   void DestroyNativeWindow(NativeId id) override {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
-    SDL_DestroyWindow(it->second);
+    if (it->second.window) SDL_DestroyWindow(it->second.window);
     windows_.erase(it);
   }
 
   void ShowNativeWindow(NativeId id, bool show) override {
-    if (SDL_Window* w = Find(id)) {
-      if (show)
-        SDL_ShowWindow(w);
-      else
-        SDL_HideWindow(w);
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    Native& n = it->second;
+    if (show && !n.window) {
+      Uint32 flags = SDL_WINDOW_HIDDEN;
+      if (n.kind == TNativeKind::Popup)
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
+                 SDL_WINDOW_ALWAYS_ON_TOP;
+      if (n.kind == TNativeKind::Tooltip)
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR |
+                 SDL_WINDOW_ALWAYS_ON_TOP;
+      n.window = SDL_CreateWindow(Cp1252ToUtf8(n.caption).c_str(), n.rect.Left, n.rect.Top,
+                                  std::max(n.rect.Width(), 1), std::max(n.rect.Height(), 1), flags);
+      if (!n.window) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+      bySdlId_[SDL_GetWindowID(n.window)] = id;
     }
+    if (!n.window) return;
+    if (show)
+      SDL_ShowWindow(n.window);
+    else
+      SDL_HideWindow(n.window);
   }
 
   void MoveNativeWindow(NativeId id, const TRect& rect) override {
-    if (SDL_Window* w = Find(id)) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    it->second.rect = rect;
+    if (SDL_Window* w = it->second.window) {
       SDL_SetWindowPosition(w, rect.Left, rect.Top);
       SDL_SetWindowSize(w, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
     }
   }
 
   void SetCaption(NativeId id, const String& caption) override {
-    if (SDL_Window* w = Find(id)) SDL_SetWindowTitle(w, Cp1252ToUtf8(caption).c_str());
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    it->second.caption = caption;
+    if (it->second.window) SDL_SetWindowTitle(it->second.window, Cp1252ToUtf8(caption).c_str());
   }
 
   void Present(NativeId id, const TBitmap& backing) override {
@@ -159,12 +176,17 @@ class TSdlBackend : public TBackend {
  private:
   SDL_Window* Find(NativeId id) const {
     auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second;
+    return it == windows_.end() ? nullptr : it->second.window;
   }
 
-  TPoint ToScreen(Uint32 windowId, int x, int y) const {
+  NativeId FromSdl(Uint32 sdlId) const {
+    auto it = bySdlId_.find(sdlId);
+    return it == bySdlId_.end() ? 0 : it->second;
+  }
+
+  TPoint ToScreen(Uint32 sdlId, int x, int y) const {
     int wx = 0, wy = 0;
-    if (SDL_Window* w = Find(windowId)) SDL_GetWindowPosition(w, &wx, &wy);
+    if (SDL_Window* w = SDL_GetWindowFromID(sdlId)) SDL_GetWindowPosition(w, &wx, &wy);
     return TPoint{wx + x, wy + y};
   }
 
@@ -173,13 +195,13 @@ class TSdlBackend : public TBackend {
     switch (e.type) {
       case SDL_MOUSEMOTION:
         out.type = TInputEvent::MouseMove;
-        out.window = e.motion.windowID;
+        out.window = FromSdl(e.motion.windowID);
         out.screen = ToScreen(e.motion.windowID, e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         out.type = e.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
-        out.window = e.button.windowID;
+        out.window = FromSdl(e.button.windowID);
         out.screen = ToScreen(e.button.windowID, e.button.x, e.button.y);
         out.button = e.button.button == SDL_BUTTON_LEFT    ? 1
                      : e.button.button == SDL_BUTTON_RIGHT ? 2
@@ -187,7 +209,7 @@ class TSdlBackend : public TBackend {
         break;
       case SDL_MOUSEWHEEL: {
         out.type = TInputEvent::MouseWheel;
-        out.window = e.wheel.windowID;
+        out.window = FromSdl(e.wheel.windowID);
         int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);
         out.screen = TPoint{x, y};
@@ -198,17 +220,17 @@ class TSdlBackend : public TBackend {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         out.type = e.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
-        out.window = e.key.windowID;
+        out.window = FromSdl(e.key.windowID);
         out.key = VirtualKey(e.key.keysym.sym);
         if (!out.key) return false;
         break;
       case SDL_TEXTINPUT:
         out.type = TInputEvent::Text;
-        out.window = e.text.windowID;
+        out.window = FromSdl(e.text.windowID);
         out.text = Utf8ToCp1252(e.text.text);
         break;
       case SDL_WINDOWEVENT:
-        out.window = e.window.windowID;
+        out.window = FromSdl(e.window.windowID);
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: out.type = TInputEvent::Close; break;
           case SDL_WINDOWEVENT_MOVED:
@@ -233,7 +255,15 @@ class TSdlBackend : public TBackend {
     return true;
   }
 
-  std::map<NativeId, SDL_Window*> windows_;
+  struct Native {
+    TNativeKind kind = TNativeKind::Form;
+    TRect rect;
+    String caption;
+    SDL_Window* window = nullptr;  // made at the first show
+  };
+  std::map<NativeId, Native> windows_;
+  std::map<Uint32, NativeId> bySdlId_;
+  NativeId nextId_ = 1;
   std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
 };
 
