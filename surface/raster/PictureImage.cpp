@@ -5,9 +5,11 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "surface/canvas/Canvas.h"
 #include "surface/raster/Blit.h"
+#include "surface/raster/GifDecoder.h"
 
 namespace {
 struct RWopsCloser {
@@ -19,11 +21,14 @@ struct SurfaceFreer {
 using RWopsPtr = std::unique_ptr<SDL_RWops, RWopsCloser>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFreer>;
 
-// The formats a picture file may have; anything else is not a picture.
+// A few header bytes can claim gigapixels (a GIF of 41 bytes saying 33641 x 17922);
+// converting such a picture would exhaust memory, and no control could show it.
+constexpr int64_t kMaxPixels = int64_t(8192) * 8192;
+
+// The formats besides GIF that a picture file may have; anything else is not a picture.
 const char* PictureType(SDL_RWops* rw) {
   if (IMG_isICO(rw)) return "ICO";
   if (IMG_isBMP(rw)) return "BMP";
-  if (IMG_isGIF(rw)) return "GIF";
   if (IMG_isJPG(rw)) return "JPG";
   if (IMG_isPNG(rw)) return "PNG";
   return nullptr;
@@ -32,18 +37,33 @@ const char* PictureType(SDL_RWops* rw) {
 
 std::unique_ptr<TPictureImage> TPictureImage::Decode(const uint8_t* data, size_t size) {
   if (!data || size == 0 || size > size_t(INT_MAX)) return nullptr;
+  if (IsGif(data, size)) {
+    GifImage gif;
+    try {
+      if (!DecodeGifFirstImage(data, size, kMaxPixels, gif)) return nullptr;
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    return std::make_unique<TPictureImage>(gif.width, gif.height, std::move(gif.pixels));
+  }
   RWopsPtr rw(SDL_RWFromConstMem(data, int(size)));
   if (!rw) return nullptr;
   const char* type = PictureType(rw.get());
   if (!type) return nullptr;
   SurfacePtr decoded(IMG_LoadTyped_RW(rw.get(), 0, type));
   if (!decoded || decoded->w <= 0 || decoded->h <= 0) return nullptr;
-  // Converting also turns a colour key (GIF transparency) into alpha.
+  if (int64_t(decoded->w) * decoded->h > kMaxPixels) return nullptr;
+  // Converting also turns a colour key into alpha.
   SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!argb) return nullptr;
 
   const int w = argb->w, h = argb->h;
-  std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.resize(size_t(w) * size_t(h));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   if (SDL_LockSurface(argb.get()) != 0) return nullptr;
   for (int y = 0; y < h; ++y)
     std::memcpy(pixels.data() + size_t(y) * size_t(w),

@@ -69,9 +69,11 @@ std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& indexes, int minCodeS
 }
 
 // A GIF89a of one image with a 4-colour global table; `transparentIndex` >= 0 adds a
-// graphic control extension naming it.
+// graphic control extension naming it. An interlaced image stores its rows in the four
+// passes of interlacing.
 std::vector<uint8_t> MakeGif(int w, int h, const std::vector<uint8_t>& indexes,
-                             const uint32_t (&palette)[4], int transparentIndex) {
+                             const uint32_t (&palette)[4], int transparentIndex,
+                             bool interlaced = false) {
   std::vector<uint8_t> g = {'G', 'I', 'F', '8', '9', 'a'};
   auto put16 = [&](int v) {
     g.push_back(uint8_t(v));
@@ -97,9 +99,17 @@ std::vector<uint8_t> MakeGif(int w, int h, const std::vector<uint8_t>& indexes,
   put16(0);
   put16(w);
   put16(h);
-  g.push_back(0);
+  g.push_back(interlaced ? 0x40 : 0);
   g.push_back(2);  // LZW minimum code size
-  std::vector<uint8_t> data = LzwEncode(indexes, 2);
+  std::vector<uint8_t> stored;
+  if (interlaced) {
+    for (auto [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+      for (int y = start; y < h; y += step)
+        stored.insert(stored.end(), indexes.begin() + y * w, indexes.begin() + (y + 1) * w);
+  } else {
+    stored = indexes;
+  }
+  std::vector<uint8_t> data = LzwEncode(stored, 2);
   for (size_t i = 0; i < data.size(); i += 255) {
     size_t n = std::min<size_t>(255, data.size() - i);
     g.push_back(uint8_t(n));
@@ -222,6 +232,65 @@ TEST(PictureDecode, BytesThatAreNoPictureGiveNull) {
   EXPECT_FALSE(TPictureImage::Decode(gif.data(), 8));
   auto icon = testsupport::MakeIcon32x24([](int, int) { return 0u; }, [](int, int) { return false; });
   EXPECT_FALSE(TPictureImage::Decode(icon.data(), 30));
+}
+
+TEST(PictureDecode, InterlacedGifRowsComeBackInOrder) {
+  const int w = 3, h = 11;
+  std::vector<uint8_t> indexes;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) indexes.push_back(uint8_t((y + x * (y % 3)) % 4));
+  auto gif = MakeGif(w, h, indexes, kPalette, -1, true);
+  auto picture = TPictureImage::Decode(gif.data(), gif.size());
+  ASSERT_TRUE(picture);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      EXPECT_EQ(At(*picture, x, y), 0xFF000000u | kPalette[indexes[size_t(y * w + x)]])
+          << x << "," << y;
+}
+
+TEST(PictureDecode, DamagedGifDataKeepsWhatDecodedAndNeverReadsPastIt) {
+  // Image data cut after its first sub-block byte: the first pixels survive, the rest
+  // stay transparent.
+  const int w = 4, h = 4;
+  std::vector<uint8_t> indexes(16, 1);
+  auto gif = MakeGif(w, h, indexes, kPalette, -1);
+  const size_t dataAt = gif.size() - 2;  // before the block terminator and the trailer
+  const size_t blockAt = 25 + 11;        // the first sub-block's length byte
+  ASSERT_EQ(gif[blockAt - 1], 2);        // the minimum code size
+  ASSERT_LT(blockAt + 2, dataAt);
+  std::vector<uint8_t> cut(gif.begin(), gif.begin() + long(blockAt + 2));
+  auto partial = TPictureImage::Decode(cut.data(), cut.size());
+  ASSERT_TRUE(partial);
+  EXPECT_EQ(partial->Width(), 4);
+  EXPECT_EQ(At(*partial, 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(At(*partial, 3, 3) >> 24, 0u);
+
+  // An impossible first code (not a literal) in an otherwise well-formed file.
+  std::vector<uint8_t> bad = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
+                              255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255,
+                              0x2C, 0, 0, 0, 0, 2, 0, 35, 0, 0, 2, 2, 0xF7, 0x01, 0, 0x3B};
+  auto damaged = TPictureImage::Decode(bad.data(), bad.size());
+  ASSERT_TRUE(damaged);
+  EXPECT_EQ(damaged->Height(), 35);
+  for (uint32_t p : damaged->Pixels()) EXPECT_EQ(p >> 24, 0u);
+
+  // A GIF that ends before any image is no picture.
+  std::vector<uint8_t> headerOnly(gif.begin(), gif.begin() + 25);
+  headerOnly.push_back(0x3B);
+  EXPECT_FALSE(TPictureImage::Decode(headerOnly.data(), headerOnly.size()));
+}
+
+TEST(PictureDecode, TinyFileClaimingAHugePictureGivesNull) {
+  // 42 bytes whose header and image descriptor claim 9000 x 8000 pixels.
+  auto gif = MakeGif(2, 2, {0, 1, 2, 3}, kPalette, -1);
+  ASSERT_EQ(gif[25], 0x2C);
+  for (size_t at : {size_t(6), size_t(30)}) {
+    gif[at] = uint8_t(9000 & 0xFF);
+    gif[at + 1] = uint8_t(9000 >> 8);
+    gif[at + 2] = uint8_t(8000 & 0xFF);
+    gif[at + 3] = uint8_t(8000 >> 8);
+  }
+  EXPECT_FALSE(TPictureImage::Decode(gif.data(), gif.size()));
 }
 
 // ---- PNG round trip -----------------------------------------------------------
