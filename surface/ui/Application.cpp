@@ -81,7 +81,7 @@ void TApplication::HandleMessage() {
 
 void TApplication::ProcessMessages() {
   TInputEvent event;
-  while (!terminated_ && WM().Backend().PollEvent(event)) {
+  while (WM().Backend().PollEvent(event)) {
     try {
       DispatchEvent(event);
     } catch (...) {

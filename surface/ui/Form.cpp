@@ -14,9 +14,18 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), canvas_(this) 
   SetBounds(0, 0, 320, 240);
 }
 
+namespace {
+// The application a form belongs to: the one that made it, else the program's.
+TApplication* ApplicationOf(TComponent* form) {
+  if (auto* app = dynamic_cast<TApplication*>(form->Owner())) return app;
+  return Application;
+}
+}  // namespace
+
 TCustomForm::~TCustomForm() {
   canvas_.FreeHandle();
-  if (Application && Application->MainForm() == this) Application->FormDestroyed(this);
+  TApplication* app = ApplicationOf(this);
+  if (app && app->MainForm() == this) app->FormDestroyed(this);
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
@@ -85,7 +94,8 @@ void TCustomForm::Close() {
   if (OnClose) OnClose(this, action);
   if (action == caNone) return;
   Hide();
-  if (Application && Application->MainForm() == this) Application->Terminate();
+  TApplication* app = ApplicationOf(this);
+  if (app && app->MainForm() == this) app->Terminate();
 }
 
 void TCustomForm::PaintWindow(HDC dc) {
