@@ -154,11 +154,9 @@ void TComboListWindow::SetHotIndex(int index, bool bringIntoView) {
 }
 
 void TComboListWindow::ItemsChanged() {
-  int count = combo_->Items().Count();
-  if (hot_ >= count) hot_ = -1;
+  if (hot_ >= combo_->Items().Count()) hot_ = -1;
   top_ = std::clamp(top_, 0, MaxTopIndex());
   Invalidate();
-  (void)count;
 }
 
 // ---- painting -------------------------------------------------------------------------
