@@ -1,10 +1,292 @@
-// Images, indentation, lists and body background. These tags are recognised but not
-// yet laid out: each is removed from the markup without effect.
-#include "htmcombo/engine/LinePass.h"
+// Images, indentation, lists and the body background: the tags that place things
+// other than text on the line.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
-void ImageTag(LinePass&) {}
-void IndentTag(LinePass&) {}
-void ListItemTag(LinePass&) {}
-void ListLevelUpTag(LinePass&) {}
-void ListLevelDownTag(LinePass&) {}
-void BodyTag(LinePass&) {}
+#include "PictureContainer/PictureContainer.h"
+#include "htmcombo/engine/LinePass.h"
+#include "htmcombo/engine/MarkupReading.h"
+#include "htmcombo/engine/ShellIcons.h"
+#include "surface/gdi/DeviceContext.h"
+#include "surface/gdi/GdiObjects.h"
+#include "surface/gdi/Text.h"
+#include "surface/raster/ImageList.h"
+
+namespace {
+
+// Image sizes beyond this are taken as this, so that sums of sizes and positions stay
+// far inside the coordinate range.
+constexpr int kMaxImageSide = 1 << 20;
+
+int ClampSide(int V) { return V > kMaxImageSide ? kMaxImageSide : V < -kMaxImageSide ? -kMaxImageSide : V; }
+
+// V x Scale to the nearest integer, the even one at exactly half; kept within the
+// image side range (a scale that is no number gives 0).
+int ScaleSide(int V, double Scale) {
+  const double X = V * Scale;
+  if (!std::isfinite(X)) return 0;
+  double R = std::floor(X);
+  const double Fraction = X - R;
+  if (Fraction > 0.5 || (Fraction == 0.5 && std::fmod(R, 2.0) != 0.0)) R += 1.0;
+  if (R > kMaxImageSide) return kMaxImageSide;
+  if (R < -kMaxImageSide) return -kMaxImageSide;
+  return int(R);
+}
+
+// FONT COLOR style colours do not apply here: BODY reads "CL" names and "#" values, the
+// one found second winning; false when the value holds neither.
+bool BodyColor(std::string_view Value, TColor& Color) {
+  bool Found = false;
+  if (Pos("CL", Value) > 0) {
+    Color = ColorFromName(AnsiLowerCase(Value));
+    Found = true;
+  }
+  if (Pos("#", Value) > 0) {
+    Color = ColorFromHex(Value);
+    Found = true;
+  }
+  return Found;
+}
+
+// Clips the device context to a rectangle for the life of the object through a region
+// of its own, which it deletes afterwards; a clip region the caller had set comes back.
+class BoundsClip {
+ public:
+  BoundsClip(HDC DC, const TRect& Bounds) : DC_(DC) {
+    if (!DC_) return;
+    HadClip_ = DC_->hasClip;
+    if (HadClip_) SavedClip_ = DC_->clip;
+    Region_ = CreateRectRgn(Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom);
+    SelectClipRgn(DC_, Region_);
+    // Inside the caller's clip only.
+    if (HadClip_) {
+      std::vector<TRect> Inside;
+      for (const TRect& Mine : DC_->clip)
+        for (const TRect& Theirs : SavedClip_) {
+          const TRect Part = IntersectRect(Mine, Theirs);
+          if (!Part.IsEmpty()) Inside.push_back(Part);
+        }
+      DC_->clip = std::move(Inside);
+      DC_->InvalidateClip();
+    }
+  }
+  ~BoundsClip() {
+    if (!DC_) return;
+    SelectClipRgn(DC_, nullptr);
+    if (HadClip_) {
+      DC_->hasClip = true;
+      DC_->clip = std::move(SavedClip_);
+      DC_->InvalidateClip();
+    }
+    DeleteObject(Region_);
+  }
+  BoundsClip(const BoundsClip&) = delete;
+  BoundsClip& operator=(const BoundsClip&) = delete;
+
+ private:
+  HDC DC_;
+  HRGN Region_ = nullptr;
+  bool HadClip_ = false;
+  std::vector<TRect> SavedClip_;
+};
+
+// The picture of a container name or of a location held by the cache; the cache keeps
+// every location it was asked for, loaded or empty, so each one is loaded once.
+THTMLPicture* LookupPicture(const RenderArgs& Args, const String& V) {
+  THTMLPicture* Pic = nullptr;
+  if (Pos(":", V) == 0 && Args.PictureContainer) Pic = Args.PictureContainer->PictureByName(V);
+  if (Pos("://", V) > 0 && Args.PictureCache) {
+    if (!Args.PictureCache->LookupByID(V)) {
+      THTMLPicture* Loaded = Args.PictureCache->AddNew();
+      Loaded->SetAsyncDownLoad(false);
+      Loaded->LoadFromLocation(V);
+    }
+    Pic = Args.PictureCache->LookupByID(V);
+  }
+  return Pic;
+}
+
+}  // namespace
+
+void ImageTag(LinePass& Pass) {
+  RenderState& State = Pass.State;
+  const RenderArgs& Args = Pass.Args;
+  LineMetrics& M = Pass.Metrics;
+  TCanvas& Canvas = Pass.Canvas;
+  TRect& Cur = Pass.Cur;
+
+  // 1-2. The image's number and its source.
+  State.ImageNumber += 1;
+  const std::string_view Window = Pass.UpperTagWindow(3);
+  String Src(AttributeValue(Window, "SRC", 4));
+
+  // 3. An image that an earlier pass found under the point shows its ALT source.
+  if (Pos("ALT", Window) > 0 && State.HitImageNumber == State.ImageNumber)
+    Src = AttributeValue(Window, "ALT", 4);
+
+  // 4. Stretching needs both.
+  const int WidthAttr =
+      Pos("WIDTH", Window) > 0 ? ClampSide(ParseNumber(AttributeValue(Window, "WIDTH", 6))) : 0;
+  const int HeightAttr =
+      PosNoCase("HEIGHT", Window) > 0
+          ? ClampSide(ParseNumber(AttributeValue(Window, "HEIGHT", 7, /*AnyCase=*/true)))
+          : 0;
+  const bool Stretched = WidthAttr > 0 && HeightAttr > 0;
+
+  // 5. Each source whose prefix occurs applies, in this order.
+  int ImgW = 0, ImgH = 0;
+  if (Pos("IDX:", Src) > 0) {
+    Delete(Src, 1, 4);
+    const int n = ParseNumber(Src);
+    if (Args.Images && n >= 0 && n < Args.Images->Count()) {
+      ImgW = Args.Images->Width();
+      ImgH = Args.Images->Height();
+      // Scaled image-list pictures take their scaled room but are not drawn.
+      if (Pass.Drawing && !Args.ScaleImages) Args.Images->Draw(Canvas, Cur.Left, Cur.Top, n);
+    }
+  }
+  for (const bool Large : {false, true}) {
+    if (Pos(Large ? "LSYS:" : "SSYS:", Src) == 0) continue;
+    Delete(Src, 1, 5);
+    TPoint IconSize{};
+    DrawShellIcon(Canvas, Cur.Left, Cur.Top, Src, Large, Pass.Drawing, Args.ScaleImages,
+                  Args.ImageScale, IconSize);
+    ImgW = ClampSide(IconSize.x);
+    ImgH = ClampSide(IconSize.y);
+  }
+  if (THTMLPicture* Pic = LookupPicture(Args, Src); Pic && !Pic->Empty()) {
+    if (Pass.Drawing && !Args.ScaleImages) {
+      if (Stretched) {
+        Canvas.StretchDraw(TRect{Cur.Left, Cur.Top, Cur.Left + WidthAttr, Cur.Top + HeightAttr}, Pic);
+      } else {
+        // An animated picture's frame covers only part of it: clear the whole first.
+        if (Pic->CountFrames() > 1) {
+          Canvas.Pen().SetColor(State.BackColor);
+          Canvas.Brush().SetColor(State.BackColor);
+          Canvas.Rectangle(Cur.Left, Cur.Top, Cur.Left + ClampSide(Pic->ImageWidth()),
+                           Cur.Top + ClampSide(Pic->ImageHeight()));
+        }
+        Canvas.Draw(Cur.Left + Pic->FrameLeft(), Cur.Top + Pic->FrameTop(), Pic);
+      }
+    }
+    ImgW = Stretched ? WidthAttr : ClampSide(Pic->ImageWidth());
+    ImgH = Stretched ? HeightAttr : ClampSide(Pic->ImageHeight());
+  }
+
+  // 6-7. Images stand on the line's top. Hit test with the unscaled size, edges excluded.
+  const int X = Args.PointX - Pass.R.Left;
+  if (State.InAnchor && X > M.Width && M.Width + ImgW > X && Args.PointY > Cur.Top &&
+      Cur.Top + ImgH > Args.PointY) {
+    State.HitImageNumber = State.ImageNumber;
+    if (!Pass.Measuring) {
+      Pass.ImageHit = true;
+      Pass.Out.HitAnchor = State.AnchorHref;
+    }
+  }
+
+  // 8.
+  if (Args.ScaleImages) {
+    ImgW = ScaleSide(ImgW, Args.ImageScale);
+    ImgH = ScaleSide(ImgH, Args.ImageScale);
+  }
+
+  // 9. Fit: an image that would fit an empty line waits for the next one; at the start
+  // of a line (Width 0) that never happens, so every line takes something.
+  const int LineWidth = Pass.R.Right - Pass.R.Left;
+  if (Pass.Measuring && M.Width + ImgW > LineWidth && LineWidth > ImgW) {
+    Pass.StopBefore = true;
+  } else {
+    M.Width += ImgW;
+    Cur.Left += ImgW;
+    if (ImgH > M.Height) M.Height = ImgH;
+  }
+
+  // 10. The line's text, before and after the image, moves up with TOP and MIDDLE.
+  if (Pos("ALIGN", Window) > 0) {
+    const int gh = Canvas.TextHeight("gh");
+    if (Pos("\"TOP", Window) > 0)
+      M.BaselineShift = M.Height - gh;
+    else if (Pos("\"MIDDLE", Window) > 0)
+      M.BaselineShift = (M.Height - gh) >> 1;  // floor, also when negative
+  }
+}
+
+void IndentTag(LinePass& Pass) {
+  const std::string_view V = AttributeValue(Pass.TagWindow(3), "x", 2, /*AnyCase=*/true);
+  bool Whole = false;
+  const int x = ParseNumber(V, Whole);
+  // The column counts from Bounds.Left and never moves back.
+  if (Whole && Pass.Metrics.Width < x) {
+    Pass.Metrics.Width = x;
+    Pass.Cur.Left = Pass.Args.Bounds.Left + x;
+  }
+}
+
+void ListLevelUpTag(LinePass& Pass) { Pass.State.ListLevel += 1; }
+
+void ListLevelDownTag(LinePass& Pass) {
+  if (Pass.State.ListLevel > 0)
+    Pass.State.ListLevel -= 1;
+  else
+    UnderlineTag(Pass, false);
+}
+
+void ListItemTag(LinePass& Pass) {
+  RenderState& State = Pass.State;
+  TRect& Cur = Pass.Cur;
+  // A second item on the line starts the next one.
+  if (Pass.ListItemSeen) {
+    Pass.StopBefore = true;
+    return;
+  }
+  Pass.ListItemSeen = true;
+  Pass.Metrics.Width += State.ListLevel * 12;
+  Cur.Left += (State.ListLevel - 1) * 12;
+
+  if (Pass.Drawing) {
+    TFont& Font = Pass.Canvas.Font();
+    const String Name = Font.Name();
+    Font.SetName("Symbol");
+    // 0xB7 is the filled bullet of the symbol face.
+    const char Bullet = (State.ListLevel % 2 != 0) ? char(0xB7) : 'o';
+    TRect Box = Cur;
+    DrawTextA(Pass.Canvas.Handle(), &Bullet, 1, &Box, 0);
+    Font.SetName(Name);
+  }
+  Cur.Left += 12;
+}
+
+void BodyTag(LinePass& Pass) {
+  if (!Pass.Drawing) return;
+  RenderState& State = Pass.State;
+  TCanvas& Canvas = Pass.Canvas;
+  const TRect& Bounds = Pass.Args.Bounds;
+  const std::string_view Window = Pass.UpperTagWindow(6);
+
+  if (Pos("BACKGROUND", Window) > 0) {
+    const String V(AttributeValue(Window, "BACKGROUND", 10));
+    THTMLPicture* Pic = LookupPicture(Pass.Args, V);
+    if (Pic && !Pic->Empty() && Pic->Width() > 0 && Pic->Height() > 0) {
+      BoundsClip Clip(Canvas.Handle(), Bounds);
+      const int64_t BoundsWidth = int64_t(Bounds.Right) - Bounds.Left;
+      const int64_t BoundsHeight = int64_t(Bounds.Bottom) - Bounds.Top;
+      for (int64_t y = 0; y < BoundsHeight; y += Pic->Height())
+        for (int64_t x = 0; x < BoundsWidth; x += Pic->Width())
+          Canvas.Draw(int(Bounds.Left + x), int(Bounds.Top + y), Pic);
+    }
+  }
+
+  if (Pos("BGCOLOR", Window) > 0) {
+    const std::string_view V = AttributeValue(Window, "BGCOLOR", 7);
+    TColor Color;
+    if (BodyColor(V, Color)) Canvas.Brush().SetColor(Color);
+    // A later "</F" returns to the body colour.
+    State.SavedBrushFont = Canvas.Brush().Color();
+    const TColor PenColor = Canvas.Pen().Color();
+    Canvas.Pen().SetColor(Canvas.Brush().Color());
+    Canvas.Rectangle(Bounds);
+    Canvas.Pen().SetColor(PenColor);
+  }
+}
