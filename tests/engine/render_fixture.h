@@ -8,6 +8,10 @@
 #include "surface/canvas/Canvas.h"
 #include "surface/raster/Bitmap.h"
 
+class TImageList;
+class THTMLPictureCache;
+class TPictureContainer;
+
 struct RenderCall {
   explicit RenderCall(int width = 200, int height = 60, int em = 10) : bmp(width, height) {
     TCanvas& c = bmp.Canvas();
@@ -26,6 +30,13 @@ struct RenderCall {
   bool hitTestOnly = false, measureOnly = false, selected = false, blinkOn = true;
   bool wordWrap = true;
   TColor shadowColor = clBlack;
+  int focusAnchorIndex = -1, hoverAnchorIndex = -1;
+  bool scaleImages = false, hoverOnlyStyle = false;
+  double imageScale = 1.0;
+  TColor urlColor = clBlue, hoverBackColor = clNone, hoverTextColor = clNone;
+  TImageList* images = nullptr;
+  THTMLPictureCache* cache = nullptr;
+  TPictureContainer* container = nullptr;
 
   // Outputs, with values that show whether the call touched them.
   String hitAnchor = "untouched";
@@ -36,11 +47,12 @@ struct RenderCall {
   bool result = false;
 
   bool Run(const String& markup) {
-    result = RenderHTML(canvas(), markup, bounds, nullptr, pointX, pointY, -1, -1, shadowOffset,
-                        hitTestOnly, measureOnly, false, selected, blinkOn, false, wordWrap, 1.0,
-                        clBlue, clNone, clNone, shadowColor, hitAnchor, plainText, focusedAnchor,
-                        maxLineWidth, totalHeight, anchorCount, hitAnchorIndex, hitAnchorRect,
-                        nullptr, nullptr);
+    result = RenderHTML(canvas(), markup, bounds, images, pointX, pointY, focusAnchorIndex,
+                        hoverAnchorIndex, shadowOffset, hitTestOnly, measureOnly, scaleImages,
+                        selected, blinkOn, hoverOnlyStyle, wordWrap, imageScale, urlColor,
+                        hoverBackColor, hoverTextColor, shadowColor, hitAnchor, plainText,
+                        focusedAnchor, maxLineWidth, totalHeight, anchorCount, hitAnchorIndex,
+                        hitAnchorRect, cache, container);
     return result;
   }
 
