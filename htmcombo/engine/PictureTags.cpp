@@ -283,7 +283,9 @@ void BodyTag(LinePass& Pass) {
     TColor Color;
     if (BodyColor(V, Color)) Canvas.Brush().SetColor(Color);
     // A later "</F" returns to the body colour.
-    State.SavedBrushFont = Canvas.Brush().Color();
+    State.SavedBrushFont = Canvas.Brush().Style() == bsClear ? clNone : Canvas.Brush().Color();
+    // A value that is no colour, read while the brush has none, fills nothing.
+    if (Canvas.Brush().Style() == bsClear || Canvas.Brush().Color() == clNone) return;
     const TColor PenColor = Canvas.Pen().Color();
     Canvas.Pen().SetColor(Canvas.Brush().Color());
     Canvas.Rectangle(Bounds);
