@@ -72,6 +72,14 @@ Options:
       --shadow-offset N    shadow distance in pixels for <SH> (default 0)
       --shadow-color COLOR shadow colour (default clBlack)
       --hit X,Y            hit-test the point (picture coordinates) for an anchor
+      --image FILE         add a picture file to the 16 x 16 image list ("idx:0", "idx:1",
+                           ... in the order given; other sizes are scaled); repeatable
+      --demo-images        put three drawn 16 x 16 pictures first into the image list
+      --picture NAME=FILE  a named picture of the picture container (src="NAME");
+                           repeatable
+      --items FILE         render every line of FILE as one item, stacked as the dropped
+                           list of the combo box shows them (2 pixels in, each item as
+                           high as it measures); MARKUP is then not read
   -h, --help               show this help and exit
 
 COLOR is a colour name with or without its "cl" (clRed, red, clBtnFace, window) or
@@ -79,7 +87,13 @@ COLOR is a colour name with or without its "cl" (clRed, red, clBtnFace, window) 
 
 Printed: PlainText (the visible text, carriage returns written as \r), TotalHeight,
 MaxLineWidth, AnchorCount and, with --hit, whether an anchor lies under the point and
-its target.
+its target, number (HitAnchorIndex, counted from 1) and rectangle (HitAnchorRect; only
+text hits give those two).
+
+Image sources: "idx:N" (the image list), "ssys:" and "lsys:" (the icon service), a
+container NAME, and locations with "://" ("FILE://PATH", "RES://NAME"), which are loaded
+once into a picture cache of the run. The markup reader upper-cases the location, so a
+FILE:// path must name the file in upper case; remote locations are not downloaded.
 
 Exit status: 0 on success, 1 when the picture cannot be written, 2 for a bad command
 line. On failure no picture is written.
@@ -213,6 +227,32 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& o, std::s
         return false;
       }
       o.hit = p;
+    } else if (arg == "--image") {
+      std::string v;
+      if (!next(v)) return false;
+      if (v.empty()) {
+        error = "option --image needs a file name";
+        return false;
+      }
+      o.images.push_back(v);
+    } else if (arg == "--demo-images") {
+      if (!flag()) return false;
+      o.demoImages = true;
+    } else if (arg == "--picture") {
+      std::string v;
+      if (!next(v)) return false;
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == v.size()) {
+        error = "option --picture expects NAME=FILE, got '" + v + "'";
+        return false;
+      }
+      o.pictures.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (arg == "--items") {
+      if (!next(o.itemsFile)) return false;
+      if (o.itemsFile.empty()) {
+        error = "option --items needs a file name";
+        return false;
+      }
     } else {
       error = "unknown option '" + args[i] + "'";
       return false;

@@ -2,6 +2,7 @@
 // The command line of htmrender.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "surface/core/Colors.h"
@@ -22,6 +23,10 @@ struct RenderOptions {
   bool selected = false;
   bool ellipsis = false;
   std::optional<TPoint> hit;
+  std::vector<std::string> images;                              // image list "IDX:" files
+  bool demoImages = false;                                      // three drawn pictures first
+  std::vector<std::pair<std::string, std::string>> pictures;    // container NAME, FILE
+  std::string itemsFile;  // one item per line, stacked like the dropped list
   bool help = false;
 };
 

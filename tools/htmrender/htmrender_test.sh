@@ -26,8 +26,21 @@ grep -qx 'PlainText: "x\\ry"' "$dir/stdin" || fail "stdin: $(cat "$dir/stdin")"
 "$tool" --font TestBox --font-height -10 --hit 3,3 'abc' >"$dir/hit" || fail "--hit exits non-zero"
 grep -qx 'Hit: no' "$dir/hit" || fail "hit: $(cat "$dir/hit")"
 
+"$tool" --image "$dir/none.png" --output "$dir/np.png" 'x' 2>"$dir/err" >/dev/null
+[ $? -eq 1 ] || fail "an unreadable --image does not exit 1"
+[ -e "$dir/np.png" ] && fail "an unreadable --image wrote a picture"
+
+# Anchor hits report the target, its number and rectangle; images come from the list.
+"$tool" --demo-images --font TestBox --font-height -10 --hit 25,10 \
+  'ab<A href="x">link</A><IMG src="idx:0">' >"$dir/ahit" || fail "anchor hit exits non-zero"
+grep -qx 'Hit: yes' "$dir/ahit" || fail "anchor hit: $(cat "$dir/ahit")"
+grep -qx 'HitAnchor: "x"' "$dir/ahit" || fail "anchor target: $(cat "$dir/ahit")"
+grep -qx 'HitAnchorIndex: 1' "$dir/ahit" || fail "anchor number: $(cat "$dir/ahit")"
+grep -qx 'HitAnchorRect: 21,0,61,16' "$dir/ahit" || fail "anchor rectangle: $(cat "$dir/ahit")"
+grep -qx 'MaxLineWidth: 76' "$dir/ahit" || fail "image width: $(cat "$dir/ahit")"
+
 for bad in "--bogus x" "--width 0 x" "--width abc x" "--height" "--color nocolour x" \
-           "--hit 1 x" "--selected=yes x" "a b"; do
+           "--hit 1 x" "--selected=yes x" "a b" "--picture BOX x"; do
   # shellcheck disable=SC2086
   "$tool" $bad --output "$dir/bad.png" 2>"$dir/err" >/dev/null
   status=$?

@@ -2,15 +2,22 @@
 // way the combo box paints an item, and prints what the engine reports about it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "PictureContainer/PictureContainer.h"
 #include "htmcombo/engine/RenderHtml.h"
 #include "surface/canvas/Canvas.h"
+#include "surface/core/Streams.h"
 #include "surface/raster/Bitmap.h"
+#include "surface/raster/ImageList.h"
+#include "surface/raster/PictureImage.h"
 #include "tools/htmrender/Options.h"
 
 namespace {
@@ -29,15 +36,73 @@ void SetUpCanvas(TCanvas& canvas, const RenderOptions& o, TColor text, TColor ba
   canvas.Brush().SetColor(back);
 }
 
+// The pictures of the run: the image list, the named pictures and the location cache.
+struct Pictures {
+  TImageList images;
+  TPictureContainer container{nullptr};
+  THTMLPictureCache cache;
+};
+
 Report Render(TCanvas& canvas, const String& markup, TRect bounds, const RenderOptions& o,
-              TPoint point, bool hitTestOnly, bool measureOnly, bool selected, TColor url) {
+              Pictures& pics, TPoint point, bool hitTestOnly, bool measureOnly, bool selected,
+              TColor url) {
   Report r;
-  r.hit = RenderHTML(canvas, markup, bounds, nullptr, point.x, point.y, -1, -1, o.shadowOffset,
-                     hitTestOnly, measureOnly, false, selected, true, false, !o.ellipsis, 1.0,
-                     url, clNone, clNone, o.shadowColor, r.hitAnchor, r.plainText,
-                     r.focusedAnchor, r.maxLineWidth, r.totalHeight, r.anchorCount,
-                     r.hitAnchorIndex, r.hitAnchorRect, nullptr, nullptr);
+  r.hit = RenderHTML(canvas, markup, bounds, &pics.images, point.x, point.y, -1, -1,
+                     o.shadowOffset, hitTestOnly, measureOnly, false, selected, true, false,
+                     !o.ellipsis, 1.0, url, clNone, clNone, o.shadowColor, r.hitAnchor,
+                     r.plainText, r.focusedAnchor, r.maxLineWidth, r.totalHeight, r.anchorCount,
+                     r.hitAnchorIndex, r.hitAnchorRect, &pics.cache, &pics.container);
   return r;
+}
+
+// Three 16 x 16 pictures drawn here: a red framed square, a green disc, a blue triangle.
+void AddDemoImages(TImageList& list) {
+  for (int n = 0; n < 3; ++n) {
+    std::vector<uint32_t> argb(16 * 16, 0);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint32_t& p = argb[size_t(y * 16 + x)];
+        if (n == 0 && x >= 2 && x < 14 && y >= 2 && y < 14)
+          p = (x == 2 || x == 13 || y == 2 || y == 13) ? 0xFF800000u : 0xFFFF3030u;
+        const int dx = 2 * x - 15, dy = 2 * y - 15;
+        if (n == 1 && dx * dx + dy * dy <= 13 * 13) p = 0xFF20A020u;
+        if (n == 2 && y >= 3 && y < 14 && 2 * std::abs(x - 8) <= (y - 3) + 1) p = 0xFF2040E0u;
+      }
+    list.AddPixels(argb);
+  }
+}
+
+// A picture file into the image list, scaled to its size by the nearest pixel.
+bool AddImageFile(TImageList& list, const std::string& path) {
+  TMemoryStream file;
+  try {
+    file.LoadFromFile(path);
+  } catch (...) {
+    return false;
+  }
+  const std::unique_ptr<TPictureImage> img =
+      TPictureImage::Decode(file.Memory(), size_t(file.Size()));
+  if (!img || img->Width() <= 0 || img->Height() <= 0) return false;
+  const int w = list.Width(), h = list.Height();
+  std::vector<uint32_t> argb(size_t(w * h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      argb[size_t(y * w + x)] =
+          img->Pixels()[size_t((y * img->Height() / h) * img->Width() + x * img->Width() / w)];
+  list.AddPixels(argb);
+  return true;
+}
+
+bool AddNamedPicture(TPictureContainer& container, const std::string& name, const std::string& path) {
+  TPictureItem* item = container.Items()->Add();
+  item->SetName(name);
+  item->Picture()->LoadFromFile(path);
+  return !item->Picture()->Empty();
+}
+
+std::string RectText(const TRect& r) {
+  return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) +
+         "," + std::to_string(r.Bottom);
 }
 
 // A quoted line for the terminal: UTF-8, with carriage returns, line feeds, tabs,
@@ -87,6 +152,70 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  Pictures pics;
+  if (o.demoImages) AddDemoImages(pics.images);
+  for (const std::string& path : o.images) {
+    if (!AddImageFile(pics.images, path)) {
+      std::fprintf(stderr, "htmrender: cannot read the picture '%s'\n", path.c_str());
+      return 1;
+    }
+  }
+  for (const auto& [name, path] : o.pictures) {
+    if (!AddNamedPicture(pics.container, name, path)) {
+      std::fprintf(stderr, "htmrender: cannot read the picture '%s'\n", path.c_str());
+      return 1;
+    }
+  }
+
+  // The combo box paints a selected item on clHighlight in clHighlightText, anchors too.
+  const TColor back = o.selected ? clHighlight : o.background;
+  const TColor text = o.selected ? clHighlightText : o.textColor;
+  const TColor url = o.selected ? clHighlightText : o.urlColor;
+  TBitmap scratch(1, 1);
+
+  if (!o.itemsFile.empty()) {
+    // Every line an item, stacked as the dropped list shows them.
+    std::ifstream in(o.itemsFile, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "htmrender: cannot read the items from '%s'\n", o.itemsFile.c_str());
+      return 1;
+    }
+    std::vector<String> items;
+    std::vector<int> heights;
+    int total = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      items.push_back(Utf8ToCp1252(line));
+      SetUpCanvas(scratch.Canvas(), o, text, back);
+      const Report m = Render(scratch.Canvas(), items.back(), TRect{2, 0, o.width, 1000}, o, pics,
+                              TPoint{}, true, true, true, url);
+      heights.push_back(std::clamp(m.totalHeight, 1, 4096));
+      total += heights.back();
+    }
+    TBitmap picture(o.width, std::clamp(o.height.value_or(total), 1, 16384));
+    TCanvas& canvas = picture.Canvas();
+    SetUpCanvas(canvas, o, text, back);
+    canvas.FillRect(TRect{0, 0, o.width, picture.Height()});
+    int top = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+      SetUpCanvas(canvas, o, text, back);
+      const TRect rect{0, top, o.width, top + heights[i]};
+      canvas.FillRect(rect);
+      TRect moved = rect;
+      moved.Left += 2;
+      moved.Right += 2;
+      const Report r = Render(canvas, items[i], moved, o, pics, TPoint{}, false, false, o.selected, url);
+      std::printf("Item %zu: TotalHeight %d, MaxLineWidth %d, AnchorCount %d, PlainText %s\n",
+                  i + 1, r.totalHeight, r.maxLineWidth, r.anchorCount, Quoted(r.plainText).c_str());
+      top += heights[i];
+    }
+    if (!o.output.empty() && !WritePicture(picture, o.output)) {
+      std::fprintf(stderr, "htmrender: cannot write the picture to '%s'\n", o.output.c_str());
+      return 1;
+    }
+    return 0;
+  }
+
   std::string utf8;
   if (o.markup) {
     utf8 = *o.markup;
@@ -102,16 +231,10 @@ int main(int argc, char** argv) {
   }
   const String markup = Utf8ToCp1252(utf8);
 
-  // The combo box paints a selected item on clHighlight in clHighlightText, anchors too.
-  const TColor back = o.selected ? clHighlight : o.background;
-  const TColor text = o.selected ? clHighlightText : o.textColor;
-  const TColor url = o.selected ? clHighlightText : o.urlColor;
-
   // Measured as the combo box measures an item: the whole snippet, nothing drawn.
-  TBitmap scratch(1, 1);
   SetUpCanvas(scratch.Canvas(), o, text, back);
-  const Report measured =
-      Render(scratch.Canvas(), markup, TRect{0, 0, o.width, 1000}, o, TPoint{}, true, true, true, url);
+  const Report measured = Render(scratch.Canvas(), markup, TRect{0, 0, o.width, 1000}, o, pics,
+                                 TPoint{}, true, true, true, url);
 
   const int height = o.height.value_or(std::clamp(measured.totalHeight, 1, 16384));
   TBitmap picture(o.width, height);
@@ -119,13 +242,13 @@ int main(int argc, char** argv) {
   SetUpCanvas(canvas, o, text, back);
   canvas.FillRect(TRect{0, 0, o.width, height});
   const TRect bounds{0, 0, o.width, height};
-  Render(canvas, markup, bounds, o, TPoint{}, false, false, o.selected, url);
+  Render(canvas, markup, bounds, o, pics, TPoint{}, false, false, o.selected, url);
 
   Report hit;
   if (o.hit) {
     // Hit-tested as the combo box tests the mouse point: positioning without drawing.
     SetUpCanvas(scratch.Canvas(), o, text, back);
-    hit = Render(scratch.Canvas(), markup, bounds, o, *o.hit, true, false, true, url);
+    hit = Render(scratch.Canvas(), markup, bounds, o, pics, *o.hit, true, false, true, url);
   }
 
   if (!o.output.empty() && !WritePicture(picture, o.output)) {
@@ -139,7 +262,11 @@ int main(int argc, char** argv) {
   std::printf("AnchorCount: %d\n", measured.anchorCount);
   if (o.hit) {
     std::printf("Hit: %s\n", hit.hit ? "yes" : "no");
-    if (hit.hit) std::printf("HitAnchor: %s\n", Quoted(hit.hitAnchor).c_str());
+    if (hit.hit) {
+      std::printf("HitAnchor: %s\n", Quoted(hit.hitAnchor).c_str());
+      std::printf("HitAnchorIndex: %d\n", hit.hitAnchorIndex);
+      if (hit.hitAnchorIndex >= 0) std::printf("HitAnchorRect: %s\n", RectText(hit.hitAnchorRect).c_str());
+    }
   }
   return 0;
 }
