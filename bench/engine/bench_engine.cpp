@@ -7,7 +7,8 @@
 // After the runs a table gives, per item, how many times faster the engine measures than
 // Pango lays out, and paints than Pango lays out and paints. The program fails (exit
 // status 1) when an item is measured less than 20 times or painted less than 10 times
-// faster than Pango does it.
+// faster than Pango does it, or when hit-testing an item costs more than 1.5 times
+// measuring it.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
@@ -17,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "PictureContainer/PictureContainer.h"
 #include "htmcombo/engine/RenderHtml.h"
+#include "surface/core/Streams.h"
 #include "surface/raster/Bitmap.h"
+#include "surface/raster/ImageList.h"
 
 namespace {
 
@@ -94,6 +98,56 @@ void SetDemoFont(TCanvas& canvas) {
   canvas.Brush().SetColor(clWindow);
 }
 
+// A 24-bit BMP file of one colour, for the container's pictures.
+std::vector<uint8_t> SolidBmp(int w, int h, TColor c) {
+  const int stride = (w * 3 + 3) & ~3;
+  const uint32_t data = uint32_t(stride * h);
+  std::vector<uint8_t> f;
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) f.push_back(uint8_t(v >> (8 * i)));
+  };
+  f.push_back('B');
+  f.push_back('M');
+  for (uint32_t v : {54 + data, 0u, 54u, 40u, uint32_t(w), uint32_t(h)}) put(v, 4);
+  put(1, 2);
+  put(24, 2);
+  for (uint32_t v : {0u, data, 2835u, 2835u, 0u, 0u}) put(v, 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      for (int k : {16, 8, 0}) f.push_back(uint8_t(c >> k));
+    for (int i = w * 3; i < stride; ++i) f.push_back(0);
+  }
+  return f;
+}
+
+// The demo's image list (three 16 x 16 pictures) and picture container (four 32 x 32),
+// and a picture cache, as the combo boxes pass them.
+struct DemoPictures {
+  DemoPictures() {
+    for (TColor c : {clRed, clLime, clBlue}) {
+      TBitmap b(16, 16);
+      b.Fill(c);
+      images.Add(b);
+    }
+    for (const char* name : {"BOX", "BLOCKS", "FLOPPY", "SCREEN"}) {
+      TPictureItem* item = container.Items()->Add();
+      item->SetName(name);
+      const std::vector<uint8_t> bytes = SolidBmp(32, 32, clNavy);
+      TMemoryStream s;
+      s.LoadFromBuffer(bytes.data(), bytes.size());
+      item->Picture()->LoadFromStream(&s);
+    }
+  }
+  TImageList images;
+  TPictureContainer container{nullptr};
+  THTMLPictureCache cache;
+};
+
+DemoPictures& Pictures() {
+  static DemoPictures pictures;
+  return pictures;
+}
+
 struct Outputs {
   String hitAnchor, plainText, focusedAnchor;
   int maxLineWidth = 0, totalHeight = 0, anchorCount = 0, hitAnchorIndex = -1;
@@ -102,10 +156,11 @@ struct Outputs {
 
 bool Call(TCanvas& canvas, const String& markup, TRect bounds, int x, int y, bool hitTestOnly,
           bool measureOnly, bool selected, Outputs& o) {
-  return RenderHTML(canvas, markup, bounds, nullptr, x, y, -1, -1, 0, hitTestOnly, measureOnly,
+  DemoPictures& p = Pictures();
+  return RenderHTML(canvas, markup, bounds, &p.images, x, y, -1, -1, 0, hitTestOnly, measureOnly,
                     false, selected, true, false, true, 1.0, clBlue, clNone, clNone, clBlack,
                     o.hitAnchor, o.plainText, o.focusedAnchor, o.maxLineWidth, o.totalHeight,
-                    o.anchorCount, o.hitAnchorIndex, o.hitAnchorRect, nullptr, nullptr);
+                    o.anchorCount, o.hitAnchorIndex, o.hitAnchorRect, &p.cache, &p.container);
 }
 
 // MeasureItem: a scratch canvas, the client rectangle 1000 pixels high.
@@ -228,28 +283,33 @@ int main(int argc, char** argv) {
 
   // Side-by-side ratios, for the items whose four runs all took place (a filter may
   // have left some out).
-  constexpr double kMeasureTarget = 20.0, kPaintTarget = 10.0;
-  double minMeasure = 1e300, minPaint = 1e300;
+  constexpr double kMeasureTarget = 20.0, kPaintTarget = 10.0, kHitTarget = 1.5;
+  double minMeasure = 1e300, minPaint = 1e300, maxHit = 0;
   int compared = 0;
-  std::printf("\n%-8s %14s %14s %9s %14s %14s %9s\n", "item", "engine ns", "pango ns",
-              "measure x", "engine ns", "pango ns", "paint x");
+  std::printf("\n%-8s %14s %14s %9s %14s %14s %9s %14s %9s\n", "item", "engine ns", "pango ns",
+              "measure x", "engine ns", "pango ns", "paint x", "hit-test ns", "hit/meas");
   for (int i = 0; i < kItemCount; ++i) {
     auto& ns = reporter.nanoseconds;
     auto em = ns.find(Name("EngineMeasure", i)), pl = ns.find(Name("PangoLayout", i));
     auto ep = ns.find(Name("EnginePaint", i)), pp = ns.find(Name("PangoLayoutPaint", i));
     if (em == ns.end() || pl == ns.end() || ep == ns.end() || pp == ns.end()) continue;
+    auto eh = ns.find(Name("EngineHitTest", i));
     const double measure = pl->second / em->second, paint = pp->second / ep->second;
+    const double hitNs = eh == ns.end() ? 0 : eh->second, hit = hitNs / em->second;
     minMeasure = std::min(minMeasure, measure);
     minPaint = std::min(minPaint, paint);
+    maxHit = std::max(maxHit, hit);
     ++compared;
-    std::printf("item%02d   %14.0f %14.0f %9.1f %14.0f %14.0f %9.1f\n", i + 1, em->second,
-                pl->second, measure, ep->second, pp->second, paint);
+    std::printf("item%02d   %14.0f %14.0f %9.1f %14.0f %14.0f %9.1f %14.0f %9.2f\n", i + 1,
+                em->second, pl->second, measure, ep->second, pp->second, paint, hitNs, hit);
   }
   if (compared == 0) return 0;
   std::printf("\nslowest item: measuring %.1f times faster than Pango's layout (target %.0f), "
               "painting %.1f times faster than Pango's layout and paint (target %.0f)\n",
               minMeasure, kMeasureTarget, minPaint, kPaintTarget);
-  const bool met = minMeasure >= kMeasureTarget && minPaint >= kPaintTarget;
+  std::printf("costliest hit test: %.2f times its item's measuring (target at most %.1f)\n", maxHit,
+              kHitTarget);
+  const bool met = minMeasure >= kMeasureTarget && minPaint >= kPaintTarget && maxHit <= kHitTarget;
   if (!met) std::printf("SPEED TARGET MISSED\n");
   std::fflush(stdout);
   return met ? 0 : 1;
