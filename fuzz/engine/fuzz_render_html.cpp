@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "PictureContainer/PictureContainer.h"
 #include "htmcombo/engine/HtmlEngine.h"
 #include "surface/gdi/GdiObjects.h"
 #include "surface/raster/Bitmap.h"
+#include "surface/raster/ImageList.h"
 
 namespace {
 
@@ -28,6 +30,49 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// The pictures the markup can name: three image-list pictures and two container pictures
+// ("BOX" 8 x 6 and "TILE" 3 x 2, made from bitmaps of 24-bit BMP bytes).
+struct Pictures {
+  Pictures() {
+    for (TColor c : {clRed, clLime, clBlue}) {
+      TBitmap b(16, 16);
+      b.Fill(c);
+      images.Add(b);
+    }
+    Add("BOX", 8, 6);
+    Add("TILE", 3, 2);
+  }
+  void Add(const char* name, int w, int h) {
+    const int stride = (w * 3 + 3) & ~3;
+    std::string f = "BM";
+    auto put = [&](uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) f += char(uint8_t(v >> (8 * i)));
+    };
+    for (uint32_t v : {uint32_t(54 + stride * h), 0u, 54u, 40u, uint32_t(w), uint32_t(h)}) put(v, 4);
+    put(1, 2);
+    put(24, 2);
+    for (uint32_t v : {0u, uint32_t(stride * h), 2835u, 2835u, 0u, 0u}) put(v, 4);
+    f.append(size_t(stride * h), char(0x40));
+    TPictureItem* item = container.Items()->Add();
+    item->SetName(name);
+    TMemoryStream s;
+    s.LoadFromBuffer(f.data(), f.size());
+    item->Picture()->LoadFromStream(&s);
+  }
+  TImageList images;
+  TPictureContainer container{nullptr};
+};
+
+// Locations of the cache must not reach the network or the file system: only "RES://"
+// names (resources of this program, none of which exist) and remote names, which the
+// engine only records, get through; any other location is spoiled.
+bool SafeLocations(const String& markup) {
+  String upper = markup;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return upper.find("FILE:") == String::npos;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int shadowOffset = in.Signed(8);
   const int em = 1 + in.Next() % 40;
   const String markup(reinterpret_cast<const char*>(in.data), in.size);
+  if (!SafeLocations(markup)) return 0;
+  static Pictures pictures;
+  // A fresh cache per input: what one input loads does not change the next.
+  THTMLPictureCache cache;
+  const double scale = 0.25 * (1 + (more >> 6));
 
   static TBitmap bitmap(160, 96);
   TCanvas& canvas = bitmap.Canvas();
@@ -56,12 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   String hitAnchor, plainText, focusedAnchor;
   int maxLineWidth = 0, totalHeight = 0, anchorCount = 0, hitAnchorIndex = 0;
   TRect hitAnchorRect{};
-  RenderHTML(canvas, markup, rect, nullptr, pointX, pointY, (more & 8) ? 0 : -1,
+  RenderHTML(canvas, markup, rect, (more & 64) ? nullptr : &pictures.images, pointX, pointY, (more & 8) ? 0 : -1,
              (more & 16) ? 1 : -1, shadowOffset, flags & 1, flags & 2, flags & 4, flags & 8,
-             flags & 16, flags & 32, flags & 64, 1.0, clBlue, (flags & 128) ? clAqua : clNone,
+             flags & 16, flags & 32, flags & 64, scale, clBlue, (flags & 128) ? clAqua : clNone,
              (more & 32) ? clRed : clNone, clGray, hitAnchor, plainText, focusedAnchor,
-             maxLineWidth, totalHeight, anchorCount, hitAnchorIndex, hitAnchorRect, nullptr,
-             nullptr);
+             maxLineWidth, totalHeight, anchorCount, hitAnchorIndex, hitAnchorRect, &cache,
+             (more & 128) ? nullptr : &pictures.container);
+  for (int i = 0; i < cache.Count(); ++i) Check(!cache.Items(i)->DownLoadUnderWay());
 
   Check(canvas.Font().SameAs(entryFont));
   Check(canvas.Brush().Color() == entryBrush);
