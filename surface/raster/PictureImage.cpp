@@ -25,6 +25,44 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFreer>;
 // converting such a picture would exhaust memory, and no control could show it.
 constexpr int64_t kMaxPixels = int64_t(8192) * 8192;
 
+uint32_t LE32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t LE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t BE32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Whether the sizes a BMP or PNG header claims can be decoded. SDL_image reads every
+// claimed row of an uncompressed BMP before it notices that the file ends (seconds for
+// a 78-byte file claiming 4 x 23 million pixels); such a file is damaged, so it is
+// refused at once, as are pictures beyond kMaxPixels.
+bool PlausibleSize(const uint8_t* d, size_t size) {
+  if (size >= 26 && d[0] == 'B' && d[1] == 'M') {
+    const uint32_t infoSize = LE32(d + 14);
+    int64_t w, h;
+    uint32_t bits, compression = 0;
+    if (infoSize == 12) {
+      w = LE16(d + 18);
+      h = LE16(d + 20);
+      bits = LE16(d + 24);
+    } else {
+      if (size < 34) return false;
+      w = int32_t(LE32(d + 18));
+      h = int32_t(LE32(d + 22));
+      bits = LE16(d + 28);
+      compression = LE32(d + 30);
+    }
+    w = w < 0 ? -w : w;
+    h = h < 0 ? -h : h;
+    if (w * h > kMaxPixels) return false;
+    if (compression == 0 || compression == 3) {  // uncompressed rows (BI_RGB, BI_BITFIELDS)
+      const int64_t stride = (w * bits + 31) / 32 * 4;
+      if (int64_t(LE32(d + 10)) + stride * h > int64_t(size)) return false;
+    }
+    return true;
+  }
+  if (size >= 24 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G')
+    return int64_t(BE32(d + 16)) * BE32(d + 20) <= kMaxPixels;
+  return true;
+}
+
 // The formats besides GIF that a picture file may have; anything else is not a picture.
 const char* PictureType(SDL_RWops* rw) {
   if (IMG_isICO(rw)) return "ICO";
@@ -46,6 +84,7 @@ std::unique_ptr<TPictureImage> TPictureImage::Decode(const uint8_t* data, size_t
     }
     return std::make_unique<TPictureImage>(gif.width, gif.height, std::move(gif.pixels));
   }
+  if (!PlausibleSize(data, size)) return nullptr;
   RWopsPtr rw(SDL_RWFromConstMem(data, int(size)));
   if (!rw) return nullptr;
   const char* type = PictureType(rw.get());

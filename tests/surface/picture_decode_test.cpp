@@ -201,8 +201,8 @@ TEST(PictureDecode, GifWhoseCodesSpanRunsAndWidenTheCodeSize) {
 
 // ---- BMP ----------------------------------------------------------------------
 
-TEST(PictureDecode, BottomUpBmpComesOutUpright) {
-  // 2 x 2 at 24 bits: rows padded to 8 bytes, the first stored row is the bottom one.
+// 2 x 2 at 24 bits: rows padded to 8 bytes, the first stored row is the bottom one.
+std::vector<uint8_t> TinyBmp() {
   std::vector<uint8_t> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
                               40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
                               0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -210,6 +210,11 @@ TEST(PictureDecode, BottomUpBmpComesOutUpright) {
   // Bottom row: blue, white. Top row: red, green (bytes are blue, green, red).
   for (int b : {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0})
     bmp.push_back(uint8_t(b));
+  return bmp;
+}
+
+TEST(PictureDecode, BottomUpBmpComesOutUpright) {
+  std::vector<uint8_t> bmp = TinyBmp();
   ASSERT_EQ(bmp.size(), 70u);
   auto picture = TPictureImage::Decode(bmp.data(), bmp.size());
   ASSERT_TRUE(picture);
@@ -280,7 +285,15 @@ TEST(PictureDecode, DamagedGifDataKeepsWhatDecodedAndNeverReadsPastIt) {
   EXPECT_FALSE(TPictureImage::Decode(headerOnly.data(), headerOnly.size()));
 }
 
-TEST(PictureDecode, TinyFileClaimingAHugePictureGivesNull) {
+TEST(PictureDecode, TinyFilesClaimingHugePicturesGiveNull) {
+  // A BMP whose rows cannot all be in the file (2 x 23 million), and one whose size
+  // alone is too large.
+  for (uint32_t height : {23000000u, 0x7FFFFFFFu}) {
+    std::vector<uint8_t> bmp = TinyBmp();
+    for (int i = 0; i < 4; ++i) bmp[size_t(22 + i)] = uint8_t(height >> (8 * i));
+    EXPECT_FALSE(TPictureImage::Decode(bmp.data(), bmp.size())) << height;
+  }
+
   // 42 bytes whose header and image descriptor claim 9000 x 8000 pixels.
   auto gif = MakeGif(2, 2, {0, 1, 2, 3}, kPalette, -1);
   ASSERT_EQ(gif[25], 0x2C);
