@@ -1,5 +1,6 @@
 #include "surface/fonts/FontInstance.h"
 
+#include <algorithm>
 #include <cmath>
 
 FontInstance::FontInstance(const LOGFONTA& lf) {
@@ -15,6 +16,11 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
       sin_ = std::sin(a);
     }
   }
+}
+
+void MarkSolid(GlyphImage& g) {
+  g.solid = std::all_of(g.coverage.begin(), g.coverage.end(),
+                        [](uint8_t a) { return a == 0 || a == 255; });
 }
 
 GlyphImage RotateGlyph(const GlyphImage& up, double c, double s) {

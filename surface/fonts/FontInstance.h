@@ -42,8 +42,12 @@ struct GlyphImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> coverage;  // width * height bytes, rows top-down
+  bool solid = false;             // every coverage value is 0 or 255 (no anti-aliasing)
   bool Empty() const { return width <= 0 || height <= 0; }
 };
+
+// Sets g.solid from its coverage.
+void MarkSolid(GlyphImage& g);
 
 class FontInstance {
  public:
@@ -66,6 +70,7 @@ class FontInstance {
   const GlyphImage& Glyph(uint8_t byte) const {
     if (!rendered_[byte]) {
       RenderGlyph(byte, glyphs_[byte]);
+      MarkSolid(glyphs_[byte]);
       rendered_[byte] = true;
     }
     return glyphs_[byte];

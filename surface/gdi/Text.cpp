@@ -15,86 +15,259 @@
 // reference point along the escapement.
 #include "surface/gdi/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "surface/fonts/FontInstance.h"
 #include "surface/raster/Bitmap.h"
 
 namespace {
 
-inline uint32_t Blend(uint32_t dst, uint32_t src, unsigned a) {
-  if (a >= 255) return src;
-  unsigned na = 255 - a;
-  unsigned r = (((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * na + 127) / 255;
-  unsigned g = (((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * na + 127) / 255;
-  unsigned b = ((src & 0xFF) * a + (dst & 0xFF) * na + 127) / 255;
-  return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
+// Room for `n` elements: on the stack up to N, on the heap beyond.
+template <typename T, size_t N>
+class SmallBuffer {
+ public:
+  explicit SmallBuffer(size_t n) {
+    if (n > N) {
+      heap_ = std::make_unique<T[]>(n);
+      data_ = heap_.get();
+    }
+  }
+  SmallBuffer(const SmallBuffer&) = delete;
+  SmallBuffer& operator=(const SmallBuffer&) = delete;
+  T* data() { return data_; }
+  T& operator[](size_t i) { return data_[i]; }
+
+ private:
+  T local_[N];
+  std::unique_ptr<T[]> heap_;
+  T* data_ = local_;
+};
+
+// The text colour, ready for blending coverage over target pixels: the result is
+// round((text * a + target * (255 - a)) / 255) per channel, opaque; a = 0 leaves the
+// target pixel as it is, a = 255 stores the text colour.
+class Ink {
+ public:
+  explicit Ink(uint32_t pixel) : pixel_(pixel), lanes_(Spread(pixel)) {}
+  uint32_t Pixel() const { return pixel_; }
+
+  // One pixel. The three channels are spread over 16-bit lanes of one 64-bit word (blue
+  // in bits 0-15, red in 16-31, green in 32-47) so that one multiplication weighs all of
+  // them; no lane can carry into the next (255 * 255 + 127 + 255 < 65536).
+  uint32_t Over(uint32_t dst, unsigned a) const {
+    uint64_t v = Spread(dst) * (255 - a) + lanes_ * a + 0x007F007F007Full;
+    // Per lane, x / 255 for x < 65536 is (x + 1 + (x >> 8)) >> 8.
+    v = ((v + 0x0001000100010001ull + ((v >> 8) & 0x00FF00FF00FFull)) >> 8) & 0x00FF00FF00FFull;
+    return 0xFF000000u | uint32_t(v & 0xFF00FFu) | uint32_t((v >> 24) & 0xFF00u);
+  }
+
+  // A row of n pixels under n coverage values; `solid` when they are all 0 or 255.
+  void Row(uint32_t* row, const uint8_t* cov, int n, bool solid) const {
+    // (Callers pass a copy of the ink held in a local, so that the stores cannot alias it.)
+#if defined(__SSE2__)
+    if (solid)
+      Quads<true>(row, cov, n);
+    else
+      Quads<false>(row, cov, n);
+#else
+    for (int i = 0; i < n; ++i) {
+      const unsigned a = cov[i];
+      if (a == 0) continue;
+      row[i] = a == 255 || solid ? pixel_ : Over(row[i], a);
+    }
+#endif
+  }
+
+ private:
+  static uint64_t Spread(uint32_t p) { return (p & 0xFF00FFu) | (uint64_t(p & 0xFF00u) << 24); }
+
+#if defined(__SSE2__)
+  // Four pixels at a time, the last one to three of a row as a shorter group (a glyph's
+  // rows all have the same width, so the choice of group length is well predicted).
+  template <bool kSolid>
+  void Quads(uint32_t* row, const uint8_t* cov, int n) const {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      uint32_t a4;
+      std::memcpy(&a4, cov + i, 4);
+      if (!kSolid && a4 == 0) continue;
+      __m128i* p = reinterpret_cast<__m128i*>(row + i);
+      _mm_storeu_si128(p, Quad<kSolid>(_mm_loadu_si128(p), a4));
+    }
+    switch (n - i) {
+      case 3: {
+        uint32_t a3 = uint32_t(cov[i]) | uint32_t(cov[i + 1]) << 8 | uint32_t(cov[i + 2]) << 16;
+        __m128i d = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i*>(row + i)),
+                                       _mm_cvtsi32_si128(int(row[i + 2])));
+        d = Quad<kSolid>(d, a3);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + i), d);
+        row[i + 2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(d, 8)));
+        break;
+      }
+      case 2: {
+        uint32_t a2 = uint32_t(cov[i]) | uint32_t(cov[i + 1]) << 8;
+        __m128i* p = reinterpret_cast<__m128i*>(row + i);
+        _mm_storel_epi64(p, Quad<kSolid>(_mm_loadl_epi64(p), a2));
+        break;
+      }
+      case 1:
+        row[i] = uint32_t(_mm_cvtsi128_si32(Quad<kSolid>(_mm_cvtsi32_si128(int(row[i])), cov[i])));
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Four target pixels under the coverage bytes of a4 (the first in the low byte).
+  template <bool kSolid>
+  __m128i Quad(__m128i dst, uint32_t a4) const {
+    const __m128i ink = _mm_set1_epi32(int(pixel_));
+    __m128i a = _mm_cvtsi32_si128(int(a4));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);  // each coverage byte four times
+    if (kSolid) return _mm_or_si128(_mm_and_si128(a, ink), _mm_andnot_si128(a, dst));
+    // Each channel in a 16-bit lane, the same arithmetic as Over. The alpha lanes come
+    // out as the target's where a = 0 and are made opaque elsewhere.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ink16 = _mm_unpacklo_epi8(ink, zero);
+    auto blend = [&](__m128i d, __m128i av) {
+      __m128i x = _mm_add_epi16(_mm_mullo_epi16(ink16, av),
+                                _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), av)));
+      x = _mm_add_epi16(x, _mm_set1_epi16(127));
+      return _mm_srli_epi16(
+          _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+    };
+    __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(a, zero)),
+                                   blend(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(a, zero)));
+    const __m128i empty = _mm_cmpeq_epi32(a, zero);
+    return _mm_or_si128(out, _mm_andnot_si128(empty, _mm_set1_epi32(int(0xFF000000u))));
+  }
+#endif
+
+  uint32_t pixel_;
+  uint64_t lanes_;
+};
+
+// One line of text ready to paint: `count` bytes, the text-space start of each, its
+// width, and optionally which characters are underlined as prefixes.
+struct LineView {
+  const char* bytes = nullptr;
+  const int* offsets = nullptr;
+  const uint8_t* prefixed = nullptr;  // null when none is
+  size_t count = 0;
+  int width = 0;
+  // End of character i: the start of the next one, the width for the last.
+  int End(size_t i) const { return i + 1 < count ? offsets[i + 1] : width; }
+};
 
 // Paints cells of text of one font on a device context, clipped to the DC and
 // optionally to a logical rectangle.
 class TextPainter {
  public:
   TextPainter(HDC dc, const FontInstance& font, const TRect* clip)
-      : dc_(dc), font_(font), clipped_(clip != nullptr), clip_(clip ? *clip : TRect{}) {
-    textPixel_ = TBitmap::ToPixel(dc->textColor & 0xFFFFFF);
-    bkPixel_ = TBitmap::ToPixel(dc->bkColor & 0xFFFFFF);
+      : dc_(dc),
+        bm_(dc->target),
+        font_(font),
+        ink_(TBitmap::ToPixel(dc->textColor & 0xFFFFFF)),
+        bkPixel_(TBitmap::ToPixel(dc->bkColor & 0xFFFFFF)),
+        clips_(dc->ClipRects().size()) {
+    // What may be drawn, in target space, worked out once for all the glyphs.
+    TRect limit{};
+    if (clip) {
+      limit = *clip;
+      OffsetRect(limit, dc->origin.x, dc->origin.y);
+    }
+    if (!bm_) return;  // nothing to draw on: no part may be drawn
+    bits_ = bm_->Bits();
+    stride_ = bm_->Width();
+    for (const TRect& c : dc->ClipRects()) {
+      TRect part = clip ? IntersectRect(c, limit) : c;
+      if (!part.IsEmpty()) clips_[clipCount_++] = part;
+    }
   }
 
-  // Draws `bytes` whose glyphs start at the text-space offsets `offsets` (same count)
-  // in a cell of width `width` with its reference point at (x, y). `underlines` are
-  // [from, to) text-space ranges to underline (prefix characters).
-  void Piece(int x, int y, const std::string& bytes, const std::vector<int>& offsets, int width,
-             const std::vector<std::pair<int, int>>& underlines, bool opaque, bool skipTabs) {
-    if (!dc_->target) return;
+  // Draws a line whose cell has its reference point at (x, y).
+  void Piece(int x, int y, const LineView& line, bool opaque, bool skipTabs) {
+    if (clipCount_ == 0) return;
     const FontMetrics& m = font_.Metrics();
-    double c = font_.Cos(), s = font_.Sin();
-    double ox = x + m.ascent * s, oy = y + m.ascent * c;
-    if (opaque) TextRect(ox, oy, 0, -m.ascent, width, m.descent, bkPixel_);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      uint8_t b = uint8_t(bytes[i]);
-      if (skipTabs && b == '\t') continue;
-      const GlyphImage& g = font_.Glyph(b);
-      if (g.Empty()) continue;
-      int px = int(std::lround(ox + offsets[i] * c)), py = int(std::lround(oy - offsets[i] * s));
-      Glyph(g, px, py);
+    double ox, oy;
+    if (!font_.Rotated()) {
+      // Upright: whole-pixel pen positions along the baseline.
+      const int bx = x, by = y + m.ascent;
+      ox = bx;
+      oy = by;
+      if (opaque) TextRect(ox, oy, 0, -m.ascent, line.width, m.descent, bkPixel_);
+      for (size_t i = 0; i < line.count; ++i) {
+        uint8_t b = uint8_t(line.bytes[i]);
+        if (skipTabs && b == '\t') continue;
+        const GlyphImage& g = font_.Glyph(b);
+        if (!g.Empty()) Glyph(g, bx + line.offsets[i], by);
+      }
+    } else {
+      double c = font_.Cos(), s = font_.Sin();
+      ox = x + m.ascent * s;
+      oy = y + m.ascent * c;
+      if (opaque) TextRect(ox, oy, 0, -m.ascent, line.width, m.descent, bkPixel_);
+      for (size_t i = 0; i < line.count; ++i) {
+        uint8_t b = uint8_t(line.bytes[i]);
+        if (skipTabs && b == '\t') continue;
+        const GlyphImage& g = font_.Glyph(b);
+        if (g.Empty()) continue;
+        Glyph(g, int(std::lround(ox + line.offsets[i] * c)),
+              int(std::lround(oy - line.offsets[i] * s)));
+      }
     }
+    const uint32_t ink = ink_.Pixel();
     if (m.underline)
-      TextRect(ox, oy, 0, m.underlinePos, width, m.underlinePos + m.underlineThickness, textPixel_);
+      TextRect(ox, oy, 0, m.underlinePos, line.width, m.underlinePos + m.underlineThickness, ink);
     if (m.strikeOut)
-      TextRect(ox, oy, 0, m.strikeOutPos, width, m.strikeOutPos + m.strikeOutThickness, textPixel_);
-    for (auto [from, to] : underlines)
-      TextRect(ox, oy, from, m.underlinePos, to, m.underlinePos + m.underlineThickness, textPixel_);
+      TextRect(ox, oy, 0, m.strikeOutPos, line.width, m.strikeOutPos + m.strikeOutThickness, ink);
+    if (line.prefixed)
+      for (size_t i = 0; i < line.count; ++i)
+        if (line.prefixed[i])
+          TextRect(ox, oy, line.offsets[i], m.underlinePos, line.End(i),
+                   m.underlinePos + m.underlineThickness, ink);
   }
 
  private:
+  // Calls fn for each target-space part of the logical rectangle r that may be drawn.
   template <typename Fn>
-  void ForEachPart(TRect r, Fn&& fn) const {
-    if (clipped_) {
-      r = IntersectRect(r, clip_);
-      if (r.IsEmpty()) return;
+  void ForEachPart(TRect r, Fn&& fn) {
+    OffsetRect(r, dc_->origin.x, dc_->origin.y);
+    for (size_t k = 0; k < clipCount_; ++k) {
+      TRect part = IntersectRect(r, clips_[k]);
+      if (!part.IsEmpty()) fn(part);
     }
-    dc_->ForEachClipped(r, fn);
   }
 
-  // Blends a glyph image whose pen position is the logical point (px, py).
+  // Blends a glyph image whose pen position is the logical point (px, py): clipped as a
+  // whole, then row by row without further tests.
   void Glyph(const GlyphImage& g, int px, int py) {
-    TRect r{px + g.left, py + g.top, px + g.left + g.width, py + g.top + g.height};
-    TBitmap& bm = *dc_->target;
-    int gx = r.Left + dc_->origin.x, gy = r.Top + dc_->origin.y;  // glyph origin, target space
-    ForEachPart(r, [&](const TRect& part) {
-      for (int ty = part.Top; ty < part.Bottom; ++ty) {
-        uint32_t* row = bm.Scanline(ty);
-        const uint8_t* cov = g.coverage.data() + size_t(ty - gy) * size_t(g.width);
-        for (int tx = part.Left; tx < part.Right; ++tx) {
-          unsigned a = cov[tx - gx];
-          if (a) row[tx] = Blend(row[tx], textPixel_, a);
-        }
-      }
-    });
+    const int gx = px + g.left + dc_->origin.x, gy = py + g.top + dc_->origin.y;
+    const TRect box{gx, gy, gx + g.width, gy + g.height};
+    // Locals, since the pixel stores might otherwise alias them.
+    const ptrdiff_t stride = stride_, covStride = g.width;
+    uint32_t* const bits = bits_;
+    const Ink ink = ink_;
+    const bool solid = g.solid;
+    for (size_t k = 0; k < clipCount_; ++k) {
+      const TRect part = IntersectRect(box, clips_[k]);
+      if (part.IsEmpty()) continue;
+      const int w = part.Right - part.Left;
+      const uint8_t* cov = g.coverage.data() + (part.Top - gy) * covStride + (part.Left - gx);
+      uint32_t* row = bits + part.Top * stride + part.Left;
+      for (int n = part.Bottom - part.Top; n > 0; --n, cov += covStride, row += stride)
+        ink.Row(row, cov, w, solid);
+    }
   }
 
   // Fills the text-space rectangle [x0, x1) x [y0, y1) relative to the baseline origin
@@ -138,11 +311,14 @@ class TextPainter {
   }
 
   HDC dc_;
+  TBitmap* bm_;
+  uint32_t* bits_ = nullptr;
+  ptrdiff_t stride_ = 0;
   const FontInstance& font_;
-  bool clipped_;
-  TRect clip_;
-  uint32_t textPixel_ = 0;
+  Ink ink_;
   uint32_t bkPixel_ = 0;
+  SmallBuffer<TRect, 4> clips_;
+  size_t clipCount_ = 0;
 };
 
 // One laid-out line of DrawTextEx.
@@ -245,31 +421,106 @@ class Layout {
   int tab_;
 };
 
-// Removes the "&" prefixes: "&&" is one "&", "&x" is an underlined x, a lone "&" at
-// the end is dropped.
-void StripPrefixes(const char* text, int count, uint32_t format, std::string& out,
-                   std::vector<uint8_t>& prefixed) {
-  out.clear();
-  prefixed.clear();
-  out.reserve(size_t(count));
-  prefixed.reserve(size_t(count));
+// Removes the "&" prefixes of `count` bytes into `out`, marking in `prefixed` the
+// characters underlined: "&&" is one "&", "&x" is an underlined x, a lone "&" at the
+// end is dropped. Both outputs have room for `count`; returns how many were written.
+size_t StripPrefixes(const char* text, int count, uint32_t format, char* out, uint8_t* prefixed) {
+  if (count <= 0) return 0;
   if (format & DT_NOPREFIX) {
-    out.assign(text, size_t(count));
-    prefixed.assign(size_t(count), 0);
-    return;
+    std::memcpy(out, text, size_t(count));
+    std::memset(prefixed, 0, size_t(count));
+    return size_t(count);
   }
   bool show = !(format & DT_HIDEPREFIX);
+  size_t n = 0;
   for (int i = 0; i < count; ++i) {
     if (text[i] != '&') {
-      out.push_back(text[i]);
-      prefixed.push_back(0);
+      out[n] = text[i];
+      prefixed[n++] = 0;
       continue;
     }
     if (i + 1 >= count) break;
     ++i;
-    out.push_back(text[i]);
-    prefixed.push_back(text[i] != '&' && show ? 1 : 0);
+    out[n] = text[i];
+    prefixed[n++] = text[i] != '&' && show ? 1 : 0;
   }
+  return n;
+}
+
+bool AnyEllipsis(uint32_t format) {
+  return (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
+}
+
+// Top of a single line's cell in the rectangle.
+int SingleLineTop(const TRect& rect, uint32_t format, int height) {
+  if (format & DT_BOTTOM) return rect.Bottom - height;
+  if (format & DT_VCENTER) return rect.Top + (rect.Bottom - rect.Top - height) / 2;
+  return rect.Top;
+}
+
+// Left end of a line of the given width in the rectangle.
+int LineLeft(const TRect& rect, uint32_t format, int width) {
+  if (format & DT_CENTER) return rect.Left + (rect.Right - rect.Left - width) / 2;
+  if (format & DT_RIGHT) return rect.Right - width;
+  return rect.Left;
+}
+
+// DrawTextEx of one line (DT_SINGLELINE), the way the engine draws and measures every
+// run: laid out in buffers on the stack (on the heap only for very long runs), with
+// the bytes copied as they are when there is no prefix to strip.
+int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count, TRect* rect,
+                   uint32_t format) {
+  const FontMetrics& m = font.Metrics();
+  const Layout layout(font, format);
+  const size_t room = size_t(count) + 3;  // the text and an ellipsis
+  SmallBuffer<char, 256> bytes(room);
+  SmallBuffer<uint8_t, 256> prefixed(room);
+  SmallBuffer<int, 256> offsets(room);
+  size_t n = 0;
+  bool anyPrefix = false;
+  if (count > 0 && !(format & DT_NOPREFIX) && std::memchr(text, '&', size_t(count))) {
+    n = StripPrefixes(text, count, format, bytes.data(), prefixed.data());
+    for (size_t i = 0; i < n && !anyPrefix; ++i) anyPrefix = prefixed[i] != 0;
+  } else if (count > 0) {
+    std::memcpy(bytes.data(), text, size_t(count));
+    n = size_t(count);
+  }
+
+  int x = 0;
+  for (size_t i = 0; i < n; ++i) {
+    offsets[i] = x;
+    x = layout.Next(x, uint8_t(bytes[i]));
+  }
+  int width = x;
+  const int maxWidth = rect->Right - rect->Left;
+  if (AnyEllipsis(format) && width > maxWidth) {
+    // Keep the longest start that fits with "..." after it.
+    const int dots = 3 * font.Advance('.');
+    size_t keep = 0;
+    for (size_t k = 1; k <= n; ++k)
+      if ((k < n ? offsets[k] : width) + dots <= maxWidth) keep = k;
+    x = keep < n ? offsets[keep] : width;
+    for (size_t j = keep; j < keep + 3; ++j) {
+      bytes[j] = '.';
+      prefixed[j] = 0;
+      offsets[j] = x;
+      x = layout.Next(x, '.');
+    }
+    n = keep + 3;
+    width = x;
+  }
+
+  if (format & DT_CALCRECT) {
+    rect->Right = rect->Left + width;
+    rect->Bottom = rect->Top + m.height;
+    return m.height;
+  }
+  TextPainter painter(dc, font, (format & DT_NOCLIP) ? nullptr : rect);
+  painter.Piece(LineLeft(*rect, format, width), SingleLineTop(*rect, format, m.height),
+                LineView{bytes.data(), offsets.data(), anyPrefix ? prefixed.data() : nullptr, n,
+                         width},
+                dc->bkMode == OPAQUE, (format & DT_EXPANDTABS) != 0);
+  return m.height;
 }
 
 }  // namespace
@@ -279,38 +530,35 @@ int DrawTextExA(HDC dc, const char* text, int count, TRect* rect, uint32_t forma
   if (!text) count = 0;
   if (count < 0) count = int(std::strlen(text));
   const FontInstance& font = ResolveFont(dc->font);
+  if (format & DT_SINGLELINE) return DrawSingleLine(dc, font, text, count, rect, format);
   const FontMetrics& m = font.Metrics();
 
-  std::string shown;
-  std::vector<uint8_t> prefixed;
-  StripPrefixes(text, count, format, shown, prefixed);
+  std::string shown(size_t(count), '\0');
+  std::vector<uint8_t> prefixed(static_cast<size_t>(count));
+  shown.resize(StripPrefixes(text, count, format, shown.data(), prefixed.data()));
+  prefixed.resize(shown.size());
 
   Layout layout(font, format);
   int maxWidth = rect->Right - rect->Left;
   std::vector<Line> lines;
-  bool single = (format & DT_SINGLELINE) != 0;
-  if (single) {
-    lines.push_back(layout.Make(shown, prefixed, 0, shown.size()));
-  } else {
-    size_t from = 0;
-    for (;;) {
-      size_t to = from;
-      while (to < shown.size() && shown[to] != '\r' && shown[to] != '\n') ++to;
-      if (format & DT_WORDBREAK)
-        layout.Wrap(shown, prefixed, from, to, maxWidth, lines);
-      else
-        lines.push_back(layout.Make(shown, prefixed, from, to));
-      if (to >= shown.size()) break;
-      from = to + 1;
-      if (shown[to] == '\r' && from < shown.size() && shown[from] == '\n') ++from;
-      if (from >= shown.size()) break;
-    }
+  size_t from = 0;
+  for (;;) {
+    size_t to = from;
+    while (to < shown.size() && shown[to] != '\r' && shown[to] != '\n') ++to;
+    if (format & DT_WORDBREAK)
+      layout.Wrap(shown, prefixed, from, to, maxWidth, lines);
+    else
+      lines.push_back(layout.Make(shown, prefixed, from, to));
+    if (to >= shown.size()) break;
+    from = to + 1;
+    if (shown[to] == '\r' && from < shown.size() && shown[from] == '\n') ++from;
+    if (from >= shown.size()) break;
   }
-  if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
+  if (AnyEllipsis(format))
     for (Line& line : lines) layout.Ellipsis(line, maxWidth);
 
-  int lineHeight = m.height + (!single && (format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
-  int total = single ? m.height : lineHeight * int(lines.size());
+  int lineHeight = m.height + (format & DT_EXTERNALLEADING ? m.externalLeading : 0);
+  int total = lineHeight * int(lines.size());
   int widest = 0;
   for (const Line& line : lines) widest = std::max(widest, line.width);
 
@@ -321,27 +569,13 @@ int DrawTextExA(HDC dc, const char* text, int count, TRect* rect, uint32_t forma
   }
 
   int y = rect->Top;
-  if (single) {
-    if (format & DT_BOTTOM)
-      y = rect->Bottom - m.height;
-    else if (format & DT_VCENTER)
-      y = rect->Top + (rect->Bottom - rect->Top - m.height) / 2;
-  }
   TextPainter painter(dc, font, (format & DT_NOCLIP) ? nullptr : rect);
   bool opaque = dc->bkMode == OPAQUE;
-  std::vector<std::pair<int, int>> underlines;
   for (const Line& line : lines) {
-    int x = rect->Left;
-    if (format & DT_CENTER)
-      x = rect->Left + (maxWidth - line.width) / 2;
-    else if (format & DT_RIGHT)
-      x = rect->Right - line.width;
-    underlines.clear();
-    for (size_t i = 0; i < line.bytes.size(); ++i)
-      if (line.prefixed[i])
-        underlines.emplace_back(line.offsets[i], layout.Next(line.offsets[i], uint8_t(line.bytes[i])));
-    painter.Piece(x, y, line.bytes, line.offsets, line.width, underlines, opaque,
-                  (format & DT_EXPANDTABS) != 0);
+    painter.Piece(LineLeft(*rect, format, line.width), y,
+                  LineView{line.bytes.data(), line.offsets.data(), line.prefixed.data(),
+                           line.bytes.size(), line.width},
+                  opaque, (format & DT_EXPANDTABS) != 0);
     y += lineHeight;
   }
   return total;
@@ -350,7 +584,6 @@ int DrawTextExA(HDC dc, const char* text, int count, TRect* rect, uint32_t forma
 int DrawTextA(HDC dc, const char* text, int count, TRect* rect, uint32_t format) {
   return DrawTextExA(dc, text, count, rect, format, nullptr);
 }
-
 bool GetTextExtentPoint32A(HDC dc, const char* text, int count, TSize* size) {
   if (!dc || !size) return false;
   const FontInstance& font = ResolveFont(dc->font);
@@ -396,14 +629,14 @@ bool TextOutA(HDC dc, int x, int y, const char* text, int count) {
   if (!dc) return false;
   if (!text || count < 0) count = 0;
   const FontInstance& font = ResolveFont(dc->font);
-  std::string bytes(text ? text : "", size_t(count));
-  std::vector<int> offsets(bytes.size());
+  SmallBuffer<int, 256> offsets(static_cast<size_t>(count));
   int w = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    offsets[i] = w;
-    w += font.Advance(uint8_t(bytes[i]));
+  for (int i = 0; i < count; ++i) {
+    offsets[size_t(i)] = w;
+    w += font.Advance(uint8_t(text[i]));
   }
   TextPainter painter(dc, font, nullptr);
-  painter.Piece(x, y, bytes, offsets, w, {}, dc->bkMode == OPAQUE, false);
+  painter.Piece(x, y, LineView{text, offsets.data(), nullptr, size_t(count), w},
+                dc->bkMode == OPAQUE, false);
   return true;
 }
