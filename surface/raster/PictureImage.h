@@ -11,7 +11,8 @@
 
 class TPictureImage {
  public:
-  // Decodes a whole picture file held in memory; null when the bytes are no picture.
+  // Decodes a whole picture file held in memory; null when the bytes are no picture, when
+  // they claim more than 8192 x 8192 pixels, or when memory for the pixels runs out.
   static std::unique_ptr<TPictureImage> Decode(const uint8_t* data, size_t size);
 
   TPictureImage(int width, int height, std::vector<uint32_t> argb);
