@@ -6,16 +6,25 @@
 // like any other face. A bitmap-only face without a fitting strike falls back to an
 // outline sans face; when nothing at all can be opened, the test face stands in.
 //
+// Markup can name any number of faces, sizes, styles and angles, so the instances that
+// no font handle holds any more are only kept while they are few and small: the least
+// recently looked up of them go once the cache has more than kFontCacheInstances or
+// their glyph images take more than kFontCacheGlyphBytes. An instance that a handle
+// holds always stays, so an equal font made meanwhile shares it.
+//
 // At exit the cache gives back its instances, the FreeType library once the last face
 // is closed, its fontconfig configuration and fontconfig's own caches (FcFini).
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
+#include <list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
@@ -30,6 +39,17 @@ struct FaceFile {
   int index = 0;
 };
 
+// The whole LOGFONTA, with the bytes after the face name's terminator zeroed.
+struct FontKey {
+  std::array<char, sizeof(LOGFONTA)> bytes;
+  bool operator==(const FontKey& o) const { return bytes == o.bytes; }
+};
+struct FontKeyHash {
+  size_t operator()(const FontKey& k) const {
+    return std::hash<std::string_view>()(std::string_view(k.bytes.data(), k.bytes.size()));
+  }
+};
+
 class FontCache {
  public:
   static FontCache& Get() {
@@ -38,6 +58,7 @@ class FontCache {
   }
   ~FontCache() {
     map_.clear();
+    lru_.clear();
     library_.reset();
     if (bitmapSet_) FcFontSetDestroy(bitmapSet_);
     if (config_) {
@@ -50,18 +71,48 @@ class FontCache {
     LOGFONTA lf = requested;
     size_t n = strnlen(lf.lfFaceName, sizeof lf.lfFaceName);
     if (n < sizeof lf.lfFaceName) std::memset(lf.lfFaceName + n, 0, sizeof lf.lfFaceName - n);
-    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    FontKey key;
+    std::memcpy(key.bytes.data(), &lf, sizeof lf);
     auto it = map_.find(key);
-    if (it != map_.end()) return it->second;
+    if (it != map_.end()) {
+      lru_.splice(lru_.begin(), lru_, it->second);  // now the most recently used
+      return it->second->instance;
+    }
     std::shared_ptr<const FontInstance> instance = Make(lf);
-    map_.emplace(std::move(key), instance);
+    lru_.push_front(Entry{key, instance});
+    map_.emplace(key, lru_.begin());
+    Trim();
     return instance;
   }
 
   size_t Size() const { return map_.size(); }
+  size_t GlyphBytes() const {
+    size_t bytes = 0;
+    for (const Entry& e : lru_) bytes += e.instance->GlyphBytes();
+    return bytes;
+  }
 
  private:
+  struct Entry {
+    FontKey key;
+    std::shared_ptr<const FontInstance> instance;
+  };
+
   FontCache() : library_(std::make_shared<FtLibrary>()) {}
+
+  // Gives back the least recently used instances that no one else holds while the
+  // cache is over its bounds.
+  void Trim() {
+    size_t bytes = GlyphBytes();
+    auto over = [&] { return lru_.size() > kFontCacheInstances || bytes > kFontCacheGlyphBytes; };
+    for (auto it = lru_.end(); it != lru_.begin() && over();) {
+      --it;
+      if (it->instance.use_count() > 1) continue;
+      bytes -= it->instance->GlyphBytes();
+      map_.erase(it->key);
+      it = lru_.erase(it);
+    }
+  }
 
   std::unique_ptr<FontInstance> Make(const LOGFONTA& lf) {
     if (IsTestBoxName(lf.lfFaceName)) return MakeTestBoxInstance(lf);
@@ -143,7 +194,8 @@ class FontCache {
     return face;
   }
 
-  std::unordered_map<std::string, std::shared_ptr<const FontInstance>> map_;
+  std::list<Entry> lru_;  // the most recently used first
+  std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> map_;
   std::shared_ptr<FtLibrary> library_;
   bool triedConfig_ = false;
   FcConfig* config_ = nullptr;
@@ -162,3 +214,4 @@ const FontInstance& ResolveFont(HFONT font) {
 }
 
 size_t FontCacheSize() { return FontCache::Get().Size(); }
+size_t FontCacheGlyphBytes() { return FontCache::Get().GlyphBytes(); }

@@ -2,8 +2,9 @@
 // The rasterising side of a font: GDI-style metrics, a flat table of advances for the
 // 256 Windows-1252 bytes (measuring is a table sum) and the glyph images, rendered on
 // first use and kept for the life of the instance. An instance is made for one whole
-// LOGFONTA (face, height, weight, italic, escapement, ...) and shared between equal ones;
-// rotated fonts (lfEscapement) are separate instances with their own rotated glyphs.
+// LOGFONTA (face, height, weight, italic, escapement, ...) and shared between equal ones
+// (see FontInstanceFor for how long it is kept); rotated fonts (lfEscapement) are
+// separate instances with their own rotated glyphs.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -72,9 +73,12 @@ class FontInstance {
       RenderGlyph(byte, glyphs_[byte]);
       MarkSolid(glyphs_[byte]);
       rendered_[byte] = true;
+      glyphBytes_ += glyphs_[byte].coverage.size();
     }
     return glyphs_[byte];
   }
+  // Bytes of coverage held by the glyph images rendered so far.
+  size_t GlyphBytes() const { return glyphBytes_; }
 
   // Text direction: tenths of a degree counter-clockwise, and its cosine and sine.
   int Escapement() const { return escapement_; }
@@ -98,6 +102,7 @@ class FontInstance {
   double sin_ = 0.0;
   mutable std::array<GlyphImage, 256> glyphs_;
   mutable std::bitset<256> rendered_;
+  mutable size_t glyphBytes_ = 0;
 };
 
 // Rotates an upright glyph image (text space) by the instance direction into device
@@ -107,6 +112,13 @@ GlyphImage RotateGlyph(const GlyphImage& upright, double cos, double sin);
 // The instance of a font handle, resolved on first use and cached on the handle.
 const FontInstance& ResolveFont(HFONT font);
 // The shared instance for a logical font (the font cache is keyed by the whole LOGFONTA).
+// The cache keeps the instances that font handles hold, and of the others the most
+// recently looked up, as long as they are at most kFontCacheInstances in all and their
+// glyph images take at most kFontCacheGlyphBytes.
 std::shared_ptr<const FontInstance> FontInstanceFor(const LOGFONTA& lf);
-// Number of distinct instances the cache holds (for tests).
+constexpr size_t kFontCacheInstances = 64;
+constexpr size_t kFontCacheGlyphBytes = size_t(32) << 20;
+// Number of distinct instances the cache holds, and the bytes of their glyph images
+// (for tests).
 size_t FontCacheSize();
+size_t FontCacheGlyphBytes();
