@@ -13,7 +13,11 @@
 // holds always stays, so an equal font made meanwhile shares it.
 //
 // At exit the cache gives back its instances, the FreeType library once the last face
-// is closed, its fontconfig configuration and fontconfig's own caches (FcFini).
+// is closed, its set of bitmap faces and its fontconfig configuration. It leaves
+// fontconfig itself initialised: another part of the process (a text stack, a toolkit)
+// may still hold fonts of fontconfig's caches, and finishing the library under it
+// (FcFini) fails an assertion. What fontconfig keeps past that is reachable from its
+// own globals, so the leak checker stays quiet.
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -61,10 +65,7 @@ class FontCache {
     lru_.clear();
     library_.reset();
     if (bitmapSet_) FcFontSetDestroy(bitmapSet_);
-    if (config_) {
-      FcConfigDestroy(config_);
-      FcFini();
-    }
+    if (config_) FcConfigDestroy(config_);
   }
 
   std::shared_ptr<const FontInstance> Lookup(const LOGFONTA& requested) {

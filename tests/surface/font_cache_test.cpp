@@ -1,6 +1,13 @@
 // The font cache keeps what font handles hold and a bounded set of the rest.
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -102,4 +109,45 @@ TEST(FontCache, AFontWhoseInstanceWasGivenBackIsMadeAgainAlike) {
   EXPECT_EQ(after.tmHeight, before.tmHeight);
   EXPECT_EQ(after.tmAscent, before.tmAscent);
   EXPECT_EQ(widthAfter, widthBefore);
+}
+
+// Another part of the process (a text stack such as Pango's) may use fontconfig's own
+// configuration and still hold fonts of it when the program ends; the cache's clean-up at
+// exit must leave fontconfig to it.
+namespace {
+struct OtherFontconfigUser {
+  FcConfig* config = nullptr;
+  FcFontSet* fonts = nullptr;  // fonts of fontconfig's caches
+};
+OtherFontconfigUser* otherUser = nullptr;  // reachable, as from that part's globals
+
+void StartOtherFontconfigUser() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The other user's allocations are its own (and fontconfig keeps some of its pointers
+  // as offsets, which the leak checker cannot follow); ours stay checked.
+  __lsan::ScopedDisabler otherUsersAllocations;
+#endif
+  FcInit();
+  otherUser = new OtherFontconfigUser;
+  otherUser->config = FcConfigReference(nullptr);
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcConfigSubstitute(otherUser->config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  otherUser->fonts = FcFontSort(otherUser->config, pattern, FcTrue, nullptr, &result);
+  FcPatternDestroy(pattern);
+}
+}  // namespace
+
+TEST(FontCacheDeathTest, ExitIsCleanWhileOthersStillHoldFontconfigFonts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StartOtherFontconfigUser();
+        TestBoxBitmap t;
+        t.canvas().Font().SetName("Arial");
+        t.Draw("Text", {0, 0, 100, 30}, kRunFormat);
+        std::exit(otherUser->fonts && t.Inked() > 0 ? 0 : 3);
+      },
+      testing::ExitedWithCode(0), "");
 }
