@@ -22,8 +22,11 @@ void TBaseCustomComboBox::SetAutoFocus(bool value) { autoFocus_ = value; }
 void TBaseCustomComboBox::SetFlat(bool value) {
   if (value == flat_) return;
   flat_ = value;
-  // The flat frame covers the sunken edge; without it the edge comes back.
+  // The flat frame covers the sunken edge; without it the edge comes back. The control
+  // stops following its parent's Ctl3D also when the value happens to be the same, so
+  // that a later change of the parent cannot take the edge away again.
   SetCtl3D(!value);
+  SetParentCtl3D(false);
   Invalidate();
 }
 

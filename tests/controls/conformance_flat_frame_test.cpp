@@ -236,4 +236,18 @@ TEST_F(ConformanceFlatFrame, ListNotificationsInvalidateTheWholeStripHeight) {
   }
 }
 
+
+// Leaving the flat look keeps the sunken edge for good, even on a control that followed
+// its form's Ctl3D when the setting changed.
+TEST_F(ConformanceFlatFrame, FlatOffStopsFollowingTheParentsCtl3D) {
+  ASSERT_TRUE(combo->Ctl3D());
+  ASSERT_TRUE(combo->ParentCtl3D());
+  combo->SetFlat(false);
+  EXPECT_TRUE(combo->Ctl3D());
+  EXPECT_FALSE(combo->ParentCtl3D());
+  form->SetCtl3D(false);
+  EXPECT_TRUE(combo->Ctl3D());
+  EXPECT_EQ(combo->ClientWidth(), combo->Width() - 4);
+}
+
 }  // namespace
