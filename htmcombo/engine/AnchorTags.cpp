@@ -93,8 +93,9 @@ void AnchorEndTag(LinePass& Pass) {
   State.InAnchor = false;
 
   // 4. A text hit of this anchor: its rectangle, from its start or from the start of
-  // this line when it began on an earlier one.
-  if (State.HitPending) {
+  // this line when it began on an earlier one. Only a positioning pass knows where the
+  // line stands; a measuring pass leaves the pending hit to the pass that follows it.
+  if (State.HitPending && !Pass.Measuring) {
     State.AnchorRect.Right = Pass.R.Left + M.Width;
     State.AnchorRect.Bottom = Pass.R.Bottom;
     if (State.AnchorRect.Top != Pass.R.Top) {

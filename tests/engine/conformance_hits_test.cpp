@@ -140,4 +140,24 @@ TEST(ConformanceHits, FocusFrameIsOneGhHighAboveTheRaisedBaseline) {
   EXPECT_EQ(t.focusedAnchor, "x");
 }
 
+// A text hit on the first line of an anchor that closes on the second: the rectangle is
+// the closing line's part of the anchor where the positioning pass places it.
+TEST(ConformanceHits, HitAnchorRectOfAnAnchorClosingOnALaterLine) {
+  struct Case {
+    const char* markup;
+    int x;
+    TRect rect;
+  };
+  for (const Case& c : {Case{R"(<A href="x">aaa bbb</A>)", 5, {1, 10, 31, 20}},
+                        Case{R"(<P align="right"><A href="x">aaa bbb</A>)", 45, {20, 10, 50, 20}}}) {
+    RenderCall t(50, 40);
+    t.hitTestOnly = true;
+    t.pointX = c.x;
+    t.pointY = 5;
+    EXPECT_TRUE(t.Run(c.markup));
+    EXPECT_EQ(t.hitAnchorIndex, 1);
+    EXPECT_EQ(t.hitAnchorRect, c.rect) << c.markup;
+  }
+}
+
 }  // namespace
