@@ -6,12 +6,14 @@
 #include "surface/raster/Bitmap.h"
 
 namespace {
+__extension__ using Wide = __int128;
+
 // Straight-alpha "over" on an opaque destination. Red and blue are blended together in
-// one word (each product fits in 16 bits); x / 255 is rounded exactly.
+// one word (each product fits in 16 bits); x / 255 is rounded exactly. Without branches
+// it gives the source itself at alpha 255 and the destination at alpha 0, and the
+// compiler can vectorise a row of it.
 inline uint32_t BlendOver(uint32_t s, uint32_t d) {
   const uint32_t a = s >> 24;
-  if (a == 255) return s;
-  if (a == 0) return d | 0xFF000000u;
   const uint32_t ia = 255 - a;
   uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
   rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
@@ -20,14 +22,55 @@ inline uint32_t BlendOver(uint32_t s, uint32_t d) {
   return 0xFF000000u | rb | (g << 8);
 }
 
+void CopyRun(uint32_t* out, const uint32_t* in, int n) {
+  for (int k = 0; k < n; ++k) out[k] = in[k] | 0xFF000000u;
+}
+
+void BlendRun(uint32_t* out, const uint32_t* in, int n) {
+  for (int k = 0; k < n; ++k) out[k] = BlendOver(in[k], out[k]);
+}
+
 // Source index of destination step i (0-based from the destination's low edge) when
 // `count` destination pixels show `extent` source pixels: the source pixel under the
-// centre of the destination pixel.
-// Computed wide: huge destination rectangles must not overflow.
-inline int SourceIndex(int64_t i, int64_t extent, int64_t count) {
-  __extension__ using Wide = __int128;
-  return int((Wide(2 * i + 1) * extent) / (Wide(2) * count));
-}
+// centre of the destination pixel, floor((2i + 1) * extent / (2 * count)). One wide
+// division finds the first index; each step after that adds 2 * extent to the
+// numerator, carried through quotient and remainder, so that huge destination
+// rectangles neither overflow nor cost a division per pixel.
+class SourceIndexStepper {
+ public:
+  SourceIndexStepper(int64_t i, int64_t extent, int64_t count)
+      : denominator_(2 * count),
+        stepQuotient_((2 * extent) / denominator_),
+        stepRemainder_((2 * extent) % denominator_) {
+    const Wide numerator = Wide(2 * i + 1) * extent;
+    quotient_ = int64_t(numerator / denominator_);
+    remainder_ = int64_t(numerator % denominator_);
+  }
+  int64_t Index() const { return quotient_; }
+  void Forward() {
+    quotient_ += stepQuotient_;
+    remainder_ += stepRemainder_;
+    if (remainder_ >= denominator_) {
+      ++quotient_;
+      remainder_ -= denominator_;
+    }
+  }
+  void Backward() {
+    quotient_ -= stepQuotient_;
+    remainder_ -= stepRemainder_;
+    if (remainder_ < 0) {
+      --quotient_;
+      remainder_ += denominator_;
+    }
+  }
+
+ private:
+  int64_t denominator_;
+  int64_t stepQuotient_;
+  int64_t stepRemainder_;
+  int64_t quotient_ = 0;
+  int64_t remainder_ = 0;
+};
 }  // namespace
 
 void StretchBlit(HDC dc, const TRect& dest, const PixelSource& src, int sx, int sy, int sw,
@@ -59,36 +102,63 @@ void StretchBlit(HDC dc, const TRect& dest, const PixelSource& src, int sx, int 
   const int64_t ox = int64_t(d.Left) + dc->origin.x;
   const int64_t oy = int64_t(d.Top) + dc->origin.y;
   const TRect whole{0, 0, target.Width(), target.Height()};
+  const bool opaque = mode == BlitMode::Opaque || src.opaque;
+  // At its own width and the right way round, a row of the destination shows one
+  // unbroken run of source pixels.
+  const bool unscaledRows = !mirrorX && int64_t(sw) == dw;
 
   std::vector<int> columns;
   dc->ForEachClipped(d, [&](TRect part) {
     part = IntersectRect(part, whole);
     if (part.IsEmpty()) return;
-    // Source column per destination column of this part; -1 where the source rectangle
-    // lies outside the source pixels.
-    columns.resize(size_t(part.Width()));
-    for (int tx = part.Left; tx < part.Right; ++tx) {
-      int64_t i = tx - ox;
-      if (mirrorX) i = dw - 1 - i;
-      int c = sx + SourceIndex(i, sw, dw);
-      columns[size_t(tx - part.Left)] = (c >= 0 && c < src.width) ? c : -1;
+    const int n = part.Width();
+    // Destination columns [first, last) of this part show source columns
+    // begin, begin + 1, ... (unscaled rows); otherwise the source column of each
+    // destination column, -1 where the source rectangle lies outside the source pixels.
+    int first = 0, last = n;
+    int64_t begin = 0;
+    if (unscaledRows) {
+      begin = sx + (part.Left - ox);
+      first = int(std::clamp<int64_t>(-begin, 0, n));
+      last = int(std::clamp<int64_t>(src.width - begin, first, n));
+      if (first == last) return;
+    } else {
+      columns.resize(size_t(n));
+      const int64_t i0 = part.Left - ox;
+      SourceIndexStepper column(mirrorX ? dw - 1 - i0 : i0, sw, dw);
+      for (int k = 0; k < n; ++k) {
+        const int64_t c = sx + column.Index();
+        columns[size_t(k)] = (c >= 0 && c < src.width) ? int(c) : -1;
+        if (mirrorX)
+          column.Backward();
+        else
+          column.Forward();
+      }
     }
+    const int64_t j0 = part.Top - oy;
+    SourceIndexStepper row(mirrorY ? dh - 1 - j0 : j0, sh, dh);
     for (int ty = part.Top; ty < part.Bottom; ++ty) {
-      int64_t j = ty - oy;
-      if (mirrorY) j = dh - 1 - j;
-      int r = sy + SourceIndex(j, sh, dh);
+      const int64_t r = sy + row.Index();
+      if (mirrorY)
+        row.Backward();
+      else
+        row.Forward();
       if (r < 0 || r >= src.height) continue;
       const uint32_t* in = src.pixels + size_t(r) * size_t(src.stride);
       uint32_t* out = target.Scanline(ty) + part.Left;
-      const int n = part.Width();
-      if (mode == BlitMode::Opaque) {
+      if (unscaledRows) {
+        if (opaque)
+          CopyRun(out + first, in + (begin + first), last - first);
+        else
+          BlendRun(out + first, in + (begin + first), last - first);
+      } else if (opaque) {
         for (int k = 0; k < n; ++k) {
-          int c = columns[size_t(k)];
+          const int c = columns[size_t(k)];
           if (c >= 0) out[k] = in[c] | 0xFF000000u;
         }
       } else {
         for (int k = 0; k < n; ++k) {
-          int c = columns[size_t(k)];
+          const int c = columns[size_t(k)];
           if (c >= 0) out[k] = BlendOver(in[c], out[k]);
         }
       }

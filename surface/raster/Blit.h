@@ -10,6 +10,8 @@ struct PixelSource {
   int width = 0;
   int height = 0;
   int stride = 0;  // pixels per row
+  // Every pixel has alpha 255, so that blending them is copying them.
+  bool opaque = false;
 };
 
 enum class BlitMode { Opaque, Alpha };

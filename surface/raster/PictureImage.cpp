@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -118,6 +119,8 @@ TPictureImage::TPictureImage(int width, int height, std::vector<uint32_t> argb)
     width_ = height_ = 0;
     pixels_.clear();
   }
+  opaque_ = std::all_of(pixels_.begin(), pixels_.end(),
+                        [](uint32_t p) { return (p >> 24) == 0xFF; });
 }
 
 int TPictureImage::HimetricWidth() const { return MulDiv(width_, 2540, ScreenPixelsPerInch); }
@@ -135,7 +138,7 @@ void TPictureImage::Render(HDC dc, int x, int y, int cx, int cy, int xSrc, int y
   const int y1 = height_ - MulDiv(ySrc + cySrc, height_, hmH);
   // (x, y) shows source edge (x0, y0), (x + cx, y + cy) shows (x1, y1); StretchBlit
   // mirrors wherever an extent is negative.
-  PixelSource src{pixels_.data(), width_, height_, width_};
+  PixelSource src{pixels_.data(), width_, height_, width_, opaque_};
   StretchBlit(dc, TRect{x, y, x + cx, y + cy}, src, x0, y0, x1 - x0, y1 - y0, BlitMode::Alpha);
 }
 

@@ -37,4 +37,5 @@ class TPictureImage {
   int width_;
   int height_;
   std::vector<uint32_t> pixels_;
+  bool opaque_ = false;  // every pixel has alpha 255
 };
