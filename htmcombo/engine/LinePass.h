@@ -25,7 +25,9 @@ struct LinePass {
            LineMetrics& metrics)
       : State(state), Args(state.Args), Out(state.Out), Canvas(state.Canvas), Text(text),
         Start(text.data()), R(r), Measuring(measuring), Drawing(drawing), Metrics(metrics),
-        Window(state.WindowScratch), Run(state.RunScratch) {}
+        Window(state.WindowScratch), Run(state.RunScratch),
+        Recording(measuring && state.ReplayRunSizes),
+        Replaying(!measuring && !drawing && state.ReplayRunSizes) {}
 
   RenderState& State;
   const RenderArgs& Args;
@@ -51,6 +53,11 @@ struct LinePass {
 
   String& Window;  // scratch for upper-cased tag windows (RenderState.Scratch)
   String& Run;     // scratch for runs holding "&nbsp;" (RenderState.RunScratch)
+
+  // A measuring pass that records the sizes of its runs, or a positioning pass that
+  // does not draw and reads them (RenderState.RunSizes).
+  const bool Recording;
+  const bool Replaying;
 
   // Takes the first n characters of Text into Consumed.
   void Take(size_t n) {

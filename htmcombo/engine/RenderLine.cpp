@@ -1,5 +1,6 @@
 // One pass over the markup of a line: text runs cut at "<" and (when wrapping) after
 // blanks, measured and drawn, tags applied, until the line is full or broken.
+#include <cstdint>
 #include <string_view>
 
 #include "htmcombo/engine/LinePass.h"
@@ -77,7 +78,9 @@ int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
 }
 
 // Measures, draws and takes (or leaves for the next line) one run of n characters of
-// Text; Run is those characters with "&nbsp;" made blanks.
+// Text; Run is those characters with "&nbsp;" made blanks. A recording measuring pass
+// keeps the sizes of the runs it takes.
+template <bool Record>
 void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   RenderState& State = Pass.State;
   LineMetrics& M = Pass.Metrics;
@@ -92,6 +95,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
 
   if (State.Hidden) {
     if (Pass.Measuring) Pass.Out.PlainText += Run;
+    if constexpr (Record) State.RunSizes.push_back(RunSize{n, Extent, 0, 0, 0});
     Pass.Take(n);
     return;
   }
@@ -129,6 +133,49 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   }
 
   if (Taken) Pass.TrailingSpace = Run.back() == ' ' ? Canvas.TextWidth(" ") : 0;
+  if constexpr (Record) {
+    if (Taken)
+      State.RunSizes.push_back(
+          RunSize{n, Extent, w, Pass.Cur.Bottom - Pass.Cur.Top, Pass.TrailingSpace});
+  }
+}
+
+// The run of n characters at the front of Text in a positioning pass that does not
+// draw, from the sizes its line's measuring pass recorded for it: what ProcessRun does
+// there, without measuring. False, with nothing done, when the run has to be measured:
+// when the record is not that of this run (which ends the replay for the rest of the
+// line), or when an ellipsis could cut the run at a right edge that is elsewhere now.
+bool ReplayRun(LinePass& Pass, size_t n) {
+  RenderState& State = Pass.State;
+  LineMetrics& M = Pass.Metrics;
+  if (State.NextRunSize >= State.RunSizes.size() || State.RunSizes[State.NextRunSize].Length != n) {
+    State.NextRunSize = SIZE_MAX;
+    return false;
+  }
+  const RunSize& Known = State.RunSizes[State.NextRunSize++];
+  if ((State.DrawFormat & DT_END_ELLIPSIS) && Pass.R.Right - Pass.R.Left != State.MeasuredLineWidth)
+    return false;
+
+  const int h = Known.Extent.cy;
+  if (State.Subscript && M.SubShift < h / 4) M.SubShift = h / 4;
+  if (State.Superscript && M.SupShift < h / 4) M.SupShift = h / 4;
+  if (h > M.Height) M.Height = h;
+
+  if (State.Hidden) {
+    Pass.Take(n);
+    return true;
+  }
+
+  // Measuring the run gave this rectangle from the line's left edge.
+  const int w = Known.Width;
+  Pass.Cur = Pass.R;
+  Pass.Cur.Right = Pass.R.Left + w;
+  Pass.Cur.Bottom = Pass.R.Top + Known.Height;
+  M.Width += w;
+  AnchorTextHitTest(Pass, w);
+  Pass.Take(n);
+  Pass.TrailingSpace = Known.TrailingSpace;
+  return true;
 }
 
 }  // namespace
@@ -141,6 +188,11 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   TCanvas& Canvas = Pass.Canvas;
   Metrics.Width = 0;
   Pass.Cur = Pass.R;
+  if (Pass.Recording) {
+    State.RunSizes.clear();
+    State.MeasuredLineWidth = Pass.R.Right - Pass.R.Left;
+  }
+  if (Pass.Replaying) State.NextRunSize = 0;
 
   // A paragraph background goes across the whole width before anything of the line; a
   // paragraph without a colour (clear brush) paints nothing.
@@ -164,7 +216,7 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
     else
       n = Text.size();
 
-    if (n > 0) {
+    if (n > 0 && !(Pass.Replaying && ReplayRun(Pass, n))) {
       std::string_view Run = Text.substr(0, n);
       if (PosNoCase("&nbsp;", Run) > 0) {
         Pass.Run.assign(Run);
@@ -172,7 +224,10 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
         }
         Run = Pass.Run;
       }
-      ProcessRun(Pass, Run, n);
+      if (Pass.Recording)
+        ProcessRun<true>(Pass, Run, n);
+      else
+        ProcessRun<false>(Pass, Run, n);
     }
 
     // Tag check: a "<" with at most one character after it ends the markup.

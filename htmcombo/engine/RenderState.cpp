@@ -1,6 +1,19 @@
 #include "htmcombo/engine/RenderState.h"
 
+#include <utility>
+
 #include "surface/gdi/DeviceContext.h"
+
+namespace {
+
+// Run-size buffers are kept between calls on a thread, so that a call of a warm thread
+// allocates nothing for them; a call made while another is running gets an empty one.
+thread_local std::vector<RunSize> SpareRunSizes;
+thread_local bool ReplayOn = true;
+
+}  // namespace
+
+void SetRunSizeReplay(bool On) { ReplayOn = On; }
 
 RenderState::RenderState(const RenderArgs& args, RenderOutputs& out)
     : RefFont(args.Canvas.Font()),
@@ -9,9 +22,19 @@ RenderState::RenderState(const RenderArgs& args, RenderOutputs& out)
       BackColor(args.Canvas.Brush().Color()),
       Args(args),
       Out(out),
-      Canvas(args.Canvas) {}
+      Canvas(args.Canvas) {
+  // Only a call that hit-tests has a positioning pass that measures without drawing.
+  ReplayRunSizes = ReplayOn && args.HitTestOnly && !args.MeasureOnly;
+  if (ReplayRunSizes) RunSizes.swap(SpareRunSizes);
+}
 
-RenderState::~RenderState() { ReleaseRotation(*this); }
+RenderState::~RenderState() {
+  ReleaseRotation(*this);
+  if (ReplayRunSizes && RunSizes.capacity() > SpareRunSizes.capacity()) {
+    RunSizes.clear();
+    RunSizes.swap(SpareRunSizes);
+  }
+}
 
 void ReleaseRotation(RenderState& State) {
   if (!State.RotatedFont) return;

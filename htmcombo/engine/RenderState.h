@@ -2,6 +2,7 @@
 // The state of one RenderHTML call, shared by the entry and by both passes of every
 // line, and the measurements of one line.
 #include <cstdint>
+#include <vector>
 
 #include "surface/canvas/Canvas.h"
 #include "surface/core/Colors.h"
@@ -20,6 +21,17 @@ struct LineMetrics {
   int SupShift = 0;       // extra space above the line for superscript
   int SubShift = 0;       // extra space below the line for subscript
   int BaselineShift = 0;  // how far text is raised from the line bottom
+};
+
+// The sizes of one run taken by a line's measuring pass: its extent in the font it was
+// measured in, the rectangle that measuring made of it (from the line's left edge), and
+// the width of a blank in that font when the run ends with one.
+struct RunSize {
+  size_t Length = 0;  // characters of markup the run took
+  TSize Extent{};
+  int Width = 0;
+  int Height = 0;
+  int TrailingSpace = 0;
 };
 
 // What the caller passed to RenderHTML, read by the passes.
@@ -97,11 +109,25 @@ struct RenderState {
   String WindowScratch;
   String RunScratch;
 
+  // The sizes of the runs the current line's measuring pass took, in order, for a
+  // positioning pass that does not draw: it takes exactly those runs in fonts of the same
+  // face, size and style, so it reads their sizes here instead of measuring them again.
+  // The buffer is handed from call to call on the same thread (see the constructor).
+  bool ReplayRunSizes = false;  // the measuring passes record, the hit-testing pass replays
+  std::vector<RunSize> RunSizes;
+  size_t NextRunSize = 0;     // the record the positioning pass reads next
+  int MeasuredLineWidth = 0;  // width of the rectangle the records were measured in
+
   // The call this state belongs to.
   const RenderArgs& Args;
   RenderOutputs& Out;
   TCanvas& Canvas;
 };
+
+// Whether hit-testing calls made on this thread from now on replay the sizes their
+// measuring passes recorded (the default) or measure every run again; for tests that
+// prove both ways give the same outputs.
+void SetRunSizeReplay(bool On);
 
 // Ends a rotation: the canvas's own font goes back into the device context when the
 // rotated one is still selected there, and the rotated font is deleted. Does nothing
