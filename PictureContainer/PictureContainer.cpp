@@ -12,8 +12,14 @@ void TPictureItem::Assign(const TPersistent* source) {
   auto* item = dynamic_cast<const TPictureItem*>(source);
   if (!item) throw EInvalidCast();
   name_ = item->name_;
+  upperName_ = item->upperName_;
   tag_ = item->tag_;
   picture_->Assign(item->picture_.get());
+}
+
+void TPictureItem::SetName(const String& name) {
+  name_ = name;
+  upperName_ = UpperCase(name_);
 }
 
 TPictureCollection::TPictureCollection(TPictureContainer* owner)
@@ -32,7 +38,7 @@ TPictureContainer::~TPictureContainer() { items_.reset(); }
 THTMLPicture* TPictureContainer::PictureByName(const String& name) const {
   for (int i = 1; i <= items_->Count(); ++i) {
     TPictureItem* item = items_->Items(i - 1);
-    if (UpperCase(item->Name()) == name) return item->Picture();
+    if (item->UpperName() == name) return item->Picture();
   }
   return nullptr;
 }

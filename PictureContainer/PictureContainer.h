@@ -22,7 +22,9 @@ class TPictureItem : public TCollectionItem {
   // Copies picture into the owned one; the owned object is never replaced.
   void SetPicture(const THTMLPicture* picture) { picture_->Assign(picture); }
   const String& Name() const { return name_; }
-  void SetName(const String& name) { name_ = name; }
+  void SetName(const String& name);
+  // Name in upper case, kept with it so that lookups by name compare without copying.
+  const String& UpperName() const { return upperName_; }
   int32_t Tag() const { return tag_; }
   void SetTag(int32_t tag) { tag_ = tag; }
 
@@ -30,6 +32,7 @@ class TPictureItem : public TCollectionItem {
   std::unique_ptr<THTMLPicture> picture_;
   int32_t tag_ = 0;
   String name_;
+  String upperName_;
 };
 
 class TPictureCollection : public TCollection {
