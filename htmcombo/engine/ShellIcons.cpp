@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "surface/gdi/Dib.h"
@@ -14,15 +16,39 @@
 namespace {
 
 // Item text is Windows-1252; the file system speaks UTF-8.
-bool StatPath(const String& Path, struct stat& St) {
-  if (Path.find('\0') != String::npos) return false;  // stat would see only the first part
-  return ::stat(Cp1252ToUtf8(Path).c_str(), &St) == 0;
+struct FileSystemName {
+  std::string Utf8;
+  bool HasNul = false;  // stat would see only the part before it
+};
+
+FileSystemName ToFileSystemName(const String& Path) {
+  return FileSystemName{Cp1252ToUtf8(Path), Path.find('\0') != String::npos};
+}
+
+// The UTF-8 form of the names met, worked out once each: items are painted over and
+// over with the same few names. Bounded: ever new names make it start afresh.
+const FileSystemName& CachedFileSystemName(const String& Path) {
+  constexpr size_t kRemembered = 1024;
+  thread_local std::unordered_map<String, FileSystemName> Names;
+  if (auto It = Names.find(Path); It != Names.end()) return It->second;
+  if (Names.size() >= kRemembered) Names.clear();
+  return Names.emplace(Path, ToFileSystemName(Path)).first->second;
+}
+
+bool StatPath(const FileSystemName& Name, struct stat& St) {
+  if (Name.HasNul) return false;
+  return ::stat(Name.Utf8.c_str(), &St) == 0;
 }
 
 // The platform's file test: an existing file, folders not counted.
-bool FileExists(const String& Path) {
+bool FileExists(const FileSystemName& Name) {
   struct stat St {};
-  return StatPath(Path, St) && !S_ISDIR(St.st_mode);
+  return StatPath(Name, St) && !S_ISDIR(St.st_mode);
+}
+
+bool FolderExists(const FileSystemName& Name) {
+  struct stat St {};
+  return StatPath(Name, St) && S_ISDIR(St.st_mode);
 }
 
 // The nearest integer, the even one at exactly half; false when that is no 32-bit value.
@@ -71,10 +97,7 @@ bool TryStrToInt(std::string_view S, int32_t& Value) {
   return true;
 }
 
-bool FolderExists(const String& Path) {
-  struct stat St {};
-  return StatPath(Path, St) && S_ISDIR(St.st_mode);
-}
+bool FolderExists(const String& Path) { return FolderExists(ToFileSystemName(Path)); }
 
 void StretchDrawBitmap(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap) {
   uint32_t InfoSize = 0;
@@ -95,11 +118,12 @@ void DrawShellIcon(TCanvas& Canvas, int32_t X, int32_t Y, const String& IconName
   int32_t Index = 0;
   const bool IsNumber = TryStrToInt(IconName, Index);
   if (!IconName.empty() && !IsNumber) {
-    const std::string Path = Cp1252ToUtf8(IconName);
-    if (FileExists(IconName) || FolderExists(IconName))
-      Index = ShellIconIndex(Path, /*useFileAttributes=*/false);
+    // Looked up on the disk every time: a file or folder may come or go at any moment.
+    const FileSystemName& Path = CachedFileSystemName(IconName);
+    if (FileExists(Path) || FolderExists(Path))
+      Index = ShellIconIndex(Path.Utf8, /*useFileAttributes=*/false);
     else
-      Index = ShellIconIndex(Path, /*useFileAttributes=*/true);  // by name and type alone
+      Index = ShellIconIndex(Path.Utf8, /*useFileAttributes=*/true);  // by name and type alone
   } else if (IconName.empty()) {
     Index = 0;
   }

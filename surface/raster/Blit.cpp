@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "surface/raster/Bitmap.h"
 
 namespace {
@@ -26,8 +30,33 @@ void CopyRun(uint32_t* out, const uint32_t* in, int n) {
   for (int k = 0; k < n; ++k) out[k] = in[k] | 0xFF000000u;
 }
 
+#if defined(__SSE2__)
+// BlendOver on two pixels whose channels are widened to 16 bits each: every sum stays
+// below 65536, so the 16-bit lanes compute exactly what the 32-bit words do.
+inline __m128i BlendWide(__m128i s, __m128i d) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, inverse));
+  t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
 void BlendRun(uint32_t* out, const uint32_t* in, int n) {
-  for (int k = 0; k < n; ++k) out[k] = BlendOver(in[k], out[k]);
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  for (; k + 4 <= n; k += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+    const __m128i low = BlendWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = BlendWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                     _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+  }
+#endif
+  for (; k < n; ++k) out[k] = BlendOver(in[k], out[k]);
 }
 
 // Source index of destination step i (0-based from the destination's low edge) when

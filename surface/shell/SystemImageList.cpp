@@ -45,8 +45,21 @@ int TShellIconService::ShellIconIndex(const std::string& path, bool useFileAttri
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return siFolder;
   }
-  const std::string mimeType = mime_->MimeTypeOfName(path);
-  return mimeType.empty() ? siFile : IconIndexForMimeType(mimeType);
+  return IconIndexOfFileName(path);
+}
+
+// The index by name alone depends on nothing but the part after the last "/", so it is
+// worked out once per name: the pattern matching costs far more than the lookup.
+int TShellIconService::IconIndexOfFileName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (auto it = indexOfFileName_.find(name); it != indexOfFileName_.end()) return it->second;
+  const std::string mimeType = mime_->MimeTypeOfName(name);
+  const int index = mimeType.empty() ? siFile : IconIndexForMimeType(mimeType);
+  // Bounded: a program showing ever new names forgets the old ones wholesale.
+  if (indexOfFileName_.size() >= kRememberedFileNames) indexOfFileName_.clear();
+  indexOfFileName_.emplace(std::string(name), index);
+  return index;
 }
 
 // The first of the type's icon names that is already in the list or that the theme has.

@@ -9,6 +9,7 @@
 // Icons are read when a list is first asked for, once per index and size.
 // Paths are only examined with stat(); nothing is ever opened, run or handed on.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,14 @@ class TShellIconService {
   std::string IconName(int index) const;
 
  private:
+  // Hashes std::string and std::string_view alike, so that lookups need no copy.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  static constexpr size_t kRememberedFileNames = 4096;
+
+  int IconIndexOfFileName(std::string_view path);
   int IndexOfIconName(const std::string& name);
   int Append(const std::string& name);
   void Fill(int list);  // loads every missing image of list 0 (small) or 1 (large)
@@ -86,6 +95,8 @@ class TShellIconService {
   std::vector<std::string> names_;                   // icon name of each index
   std::unordered_map<std::string, int> indexOfName_;
   std::unordered_map<std::string, int> indexOfMimeType_;
+  // The index of each file name met (the part of a path after its last "/").
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> indexOfFileName_;
   std::array<ImageListObject, 2> lists_;
   std::array<bool, 2> listInUse_{false, false};  // filled since first asked for
 };

@@ -328,3 +328,35 @@ TEST(DrawShellIcon, UnusableScaleDrawsNothing) {
     EXPECT_TRUE(SamePixels(b, Canvas40())) << scale;
   }
 }
+
+// ---- DrawShellIcon: the disk on every call ---------------------------------------------
+
+TEST(DrawShellIcon, AFolderMadeOrRemovedBetweenCallsIsSeenAtTheNextCall) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  WorkingDirectory cwd(dir.Path());
+  const String name = "LATER.DOC";
+  const int byName = ShellIconIndex(name, true);
+  ASSERT_NE(byName, siFolder);
+  EXPECT_TRUE(SamePixels(Drawn(name), Reference(false, byName)));
+  fs::create_directory(dir.Path() + "/" + name);
+  EXPECT_TRUE(SamePixels(Drawn(name), Reference(false, siFolder)));
+  EXPECT_TRUE(SamePixels(Drawn(name, true), Reference(true, siFolder)));
+  fs::remove(dir.Path() + "/" + name);
+  EXPECT_TRUE(SamePixels(Drawn(name), Reference(false, byName)));
+  // A file of that name now: the icon of its type again, whatever came before.
+  std::ofstream(dir.Path() + "/" + name) << "x";
+  EXPECT_TRUE(SamePixels(Drawn(name), Reference(false, byName)));
+}
+
+TEST(DrawShellIcon, Windows1252NamesAreLookedUpAsTheirUtf8Form) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  WorkingDirectory cwd(dir.Path());
+  const String name = "CAF\xC9.DOC";  // "CAFÉ.DOC" in the item's code page
+  EXPECT_FALSE(SamePixels(Drawn(name), Reference(false, siFolder)));
+  fs::create_directory(dir.Path() + "/CAF\xC3\x89.DOC");
+  EXPECT_TRUE(SamePixels(Drawn(name), Reference(false, siFolder)));
+  // The same bytes read as UTF-8 would name another folder, which does not exist.
+  EXPECT_FALSE(SamePixels(Drawn("CAF\xC3\x89.DOC"), Reference(false, siFolder)));
+}

@@ -119,6 +119,32 @@ TEST_F(ShellIconService, DiskLookupTellsFoldersByNameLookupDoesNot) {
         << c.path << " " << c.useFileAttributes;
 }
 
+TEST_F(ShellIconService, TheSameFileNameInAnotherFolderIsLookedUpOnTheDiskAgain) {
+  TShellIconService service(FixtureRoots());
+  const std::string folder = dir.Path() + "/a/Plan.doc";
+  std::filesystem::create_directories(folder);
+  const std::string missing = dir.Path() + "/b/Plan.doc";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(service.ShellIconIndex(folder, false), siFolder) << round;
+    EXPECT_EQ(service.ShellIconIndex(missing, false), siDocument) << round;
+    EXPECT_EQ(service.ShellIconIndex(folder, true), siDocument) << round;
+  }
+}
+
+TEST_F(ShellIconService, ByNameOnlyThePartAfterTheLastSlashCounts) {
+  TShellIconService service(FixtureRoots());
+  EXPECT_EQ(service.ShellIconIndex("x.doc", true), siDocument);
+  EXPECT_EQ(service.ShellIconIndex("x.doc/readme", true), siFile);
+  EXPECT_EQ(service.ShellIconIndex("readme/x.doc", true), siDocument);
+  EXPECT_EQ(service.ShellIconIndex("x.doc/", true), siFile);
+  const int foo = service.ShellIconIndex("a.foo", true);
+  EXPECT_NE(foo, siFile);
+  EXPECT_EQ(service.ShellIconIndex("a.doc/a.foo", true), foo);
+  EXPECT_EQ(service.ShellIconIndex("a.foo/a.doc", true), siDocument);
+  // Letter case of the name as the database sees it: its patterns are not case-sensitive.
+  EXPECT_EQ(service.ShellIconIndex("A.FOO", true), foo);
+}
+
 TEST_F(ShellIconService, NewIconNamesAreAppendedToBothLists) {
   TShellIconService service(FixtureRoots());
   HIMAGELIST small = service.SystemImageList(false);  // handed out before the lookup
