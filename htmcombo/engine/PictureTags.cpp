@@ -110,21 +110,93 @@ THTMLPicture* LookupPicture(const RenderArgs& Args, const String& V) {
 
 }  // namespace
 
-void ImageTag(LinePass& Pass) {
+namespace {
+
+// Steps 6 to 10 of an image of ImgW x ImgH (unscaled): the hit test, the fit, and the
+// raising of the line's text (Align 1 "TOP", 2 "MIDDLE") by a font "gh" TextHeight high.
+void PlaceImage(LinePass& Pass, int ImgW, int ImgH, uint8_t Align, int TextHeight) {
   RenderState& State = Pass.State;
   const RenderArgs& Args = Pass.Args;
   LineMetrics& M = Pass.Metrics;
+  TRect& Cur = Pass.Cur;
+
+  // 6-7. Images stand on the line's top. Hit test with the unscaled size, edges excluded.
+  const int X = Args.PointX - Pass.R.Left;
+  if (State.InAnchor && X > M.Width && M.Width + ImgW > X && Args.PointY > Cur.Top &&
+      Cur.Top + ImgH > Args.PointY) {
+    State.HitImageNumber = State.ImageNumber;
+    if (!Pass.Measuring) {
+      Pass.ImageHit = true;
+      Pass.Out.HitAnchor = State.AnchorHref;
+    }
+  }
+
+  // 8.
+  if (Args.ScaleImages) {
+    ImgW = ScaleSide(ImgW, Args.ImageScale);
+    ImgH = ScaleSide(ImgH, Args.ImageScale);
+  }
+
+  // 9. Fit: an image that would fit an empty line waits for the next one; at the start
+  // of a line (Width 0) that never happens, so every line takes something.
+  const int LineWidth = Pass.R.Right - Pass.R.Left;
+  if (Pass.Measuring && M.Width + ImgW > LineWidth && LineWidth > ImgW) {
+    Pass.StopBefore = true;
+  } else {
+    M.Width += ImgW;
+    Cur.Left += ImgW;
+    if (ImgH > M.Height) M.Height = ImgH;
+  }
+
+  // 10. The line's text, before and after the image, moves up with TOP and MIDDLE.
+  if (Align == 1)
+    M.BaselineShift = M.Height - TextHeight;
+  else if (Align == 2)
+    M.BaselineShift = (M.Height - TextHeight) >> 1;  // floor, also when negative
+}
+
+// The sizes the line's measuring pass recorded for the image at the front of Text, in a
+// positioning pass that does not draw, when it takes the same source now; null when
+// the image has to be looked up again. A record of another tag ends the replay of
+// images for the rest of the line.
+const ImageSize* RecordedImage(LinePass& Pass) {
+  RenderState& State = Pass.State;
+  if (State.NextImageSize >= State.ImageSizes.size() ||
+      State.ImageSizes[State.NextImageSize].At != Pass.Text.data()) {
+    State.NextImageSize = SIZE_MAX;
+    return nullptr;
+  }
+  const ImageSize& Known = State.ImageSizes[State.NextImageSize++];
+  // The measuring pass may just have found the image under the point: then its ALT
+  // source shows now.
+  const bool AltUsed = Known.HasAlt && State.HitImageNumber == State.ImageNumber;
+  return AltUsed == Known.AltUsed ? &Known : nullptr;
+}
+
+}  // namespace
+
+void ImageTag(LinePass& Pass) {
+  RenderState& State = Pass.State;
+  const RenderArgs& Args = Pass.Args;
   TCanvas& Canvas = Pass.Canvas;
   TRect& Cur = Pass.Cur;
 
   // 1-2. The image's number and its source.
   State.ImageNumber += 1;
+  if (Pass.Replaying) {
+    if (const ImageSize* Known = RecordedImage(Pass)) {
+      PlaceImage(Pass, Known->Width, Known->Height, Known->Align, Known->TextHeight);
+      return;
+    }
+  }
+  const char* const At = Pass.Text.data();
   const std::string_view Window = Pass.UpperTagWindow(3);
   String Src(AttributeValue(Window, "SRC", 4));
 
   // 3. An image that an earlier pass found under the point shows its ALT source.
-  if (Pos("ALT", Window) > 0 && State.HitImageNumber == State.ImageNumber)
-    Src = AttributeValue(Window, "ALT", 4);
+  const bool HasAlt = Pos("ALT", Window) > 0;
+  const bool AltUsed = HasAlt && State.HitImageNumber == State.ImageNumber;
+  if (AltUsed) Src = AttributeValue(Window, "ALT", 4);
 
   // 4. Stretching needs both.
   const int WidthAttr =
@@ -175,42 +247,20 @@ void ImageTag(LinePass& Pass) {
     ImgH = Stretched ? HeightAttr : ClampSide(Pic->ImageHeight());
   }
 
-  // 6-7. Images stand on the line's top. Hit test with the unscaled size, edges excluded.
-  const int X = Args.PointX - Pass.R.Left;
-  if (State.InAnchor && X > M.Width && M.Width + ImgW > X && Args.PointY > Cur.Top &&
-      Cur.Top + ImgH > Args.PointY) {
-    State.HitImageNumber = State.ImageNumber;
-    if (!Pass.Measuring) {
-      Pass.ImageHit = true;
-      Pass.Out.HitAnchor = State.AnchorHref;
-    }
-  }
-
-  // 8.
-  if (Args.ScaleImages) {
-    ImgW = ScaleSide(ImgW, Args.ImageScale);
-    ImgH = ScaleSide(ImgH, Args.ImageScale);
-  }
-
-  // 9. Fit: an image that would fit an empty line waits for the next one; at the start
-  // of a line (Width 0) that never happens, so every line takes something.
-  const int LineWidth = Pass.R.Right - Pass.R.Left;
-  if (Pass.Measuring && M.Width + ImgW > LineWidth && LineWidth > ImgW) {
-    Pass.StopBefore = true;
-  } else {
-    M.Width += ImgW;
-    Cur.Left += ImgW;
-    if (ImgH > M.Height) M.Height = ImgH;
-  }
-
-  // 10. The line's text, before and after the image, moves up with TOP and MIDDLE.
+  uint8_t Align = 0;
+  int TextHeight = 0;
   if (Pos("ALIGN", Window) > 0) {
-    const int gh = Canvas.TextHeight("gh");
     if (Pos("\"TOP", Window) > 0)
-      M.BaselineShift = M.Height - gh;
+      Align = 1;
     else if (Pos("\"MIDDLE", Window) > 0)
-      M.BaselineShift = (M.Height - gh) >> 1;  // floor, also when negative
+      Align = 2;
+    if (Align != 0) TextHeight = Canvas.TextHeight("gh");
   }
+
+  // 6-10.
+  PlaceImage(Pass, ImgW, ImgH, Align, TextHeight);
+  if (Pass.Recording && !Pass.StopBefore)
+    State.ImageSizes.push_back(ImageSize{At, HasAlt, AltUsed, ImgW, ImgH, Align, TextHeight});
 }
 
 void IndentTag(LinePass& Pass) {

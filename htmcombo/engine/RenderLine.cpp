@@ -190,9 +190,13 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   Pass.Cur = Pass.R;
   if (Pass.Recording) {
     State.RunSizes.clear();
+    State.ImageSizes.clear();
     State.MeasuredLineWidth = Pass.R.Right - Pass.R.Left;
   }
-  if (Pass.Replaying) State.NextRunSize = 0;
+  if (Pass.Replaying) {
+    State.NextRunSize = 0;
+    State.NextImageSize = 0;
+  }
 
   // A paragraph background goes across the whole width before anything of the line; a
   // paragraph without a colour (clear brush) paints nothing.

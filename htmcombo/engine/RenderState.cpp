@@ -9,6 +9,7 @@ namespace {
 // Run-size buffers are kept between calls on a thread, so that a call of a warm thread
 // allocates nothing for them; a call made while another is running gets an empty one.
 thread_local std::vector<RunSize> SpareRunSizes;
+thread_local std::vector<ImageSize> SpareImageSizes;
 thread_local bool ReplayOn = true;
 
 }  // namespace
@@ -25,14 +26,22 @@ RenderState::RenderState(const RenderArgs& args, RenderOutputs& out)
       Canvas(args.Canvas) {
   // Only a call that hit-tests has a positioning pass that measures without drawing.
   ReplayRunSizes = ReplayOn && args.HitTestOnly && !args.MeasureOnly;
-  if (ReplayRunSizes) RunSizes.swap(SpareRunSizes);
+  if (ReplayRunSizes) {
+    RunSizes.swap(SpareRunSizes);
+    ImageSizes.swap(SpareImageSizes);
+  }
 }
 
 RenderState::~RenderState() {
   ReleaseRotation(*this);
-  if (ReplayRunSizes && RunSizes.capacity() > SpareRunSizes.capacity()) {
+  if (!ReplayRunSizes) return;
+  if (RunSizes.capacity() > SpareRunSizes.capacity()) {
     RunSizes.clear();
     RunSizes.swap(SpareRunSizes);
+  }
+  if (ImageSizes.capacity() > SpareImageSizes.capacity()) {
+    ImageSizes.clear();
+    ImageSizes.swap(SpareImageSizes);
   }
 }
 

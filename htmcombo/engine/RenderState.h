@@ -34,6 +34,19 @@ struct RunSize {
   int TrailingSpace = 0;
 };
 
+// The sizes of one image taken by a line's measuring pass: its source (the ALT one or
+// not), its unscaled size, and how it raises the line's text (0 not, 1 "TOP", 2 "MIDDLE")
+// with the "gh" height of the font it was met in.
+struct ImageSize {
+  const char* At = nullptr;  // where the tag starts in the working text
+  bool HasAlt = false;
+  bool AltUsed = false;
+  int Width = 0;
+  int Height = 0;
+  uint8_t Align = 0;
+  int TextHeight = 0;
+};
+
 // What the caller passed to RenderHTML, read by the passes.
 struct RenderArgs {
   TCanvas& Canvas;
@@ -109,13 +122,16 @@ struct RenderState {
   String WindowScratch;
   String RunScratch;
 
-  // The sizes of the runs the current line's measuring pass took, in order, for a
-  // positioning pass that does not draw: it takes exactly those runs in fonts of the same
-  // face, size and style, so it reads their sizes here instead of measuring them again.
-  // The buffer is handed from call to call on the same thread (see the constructor).
+  // The sizes of the runs and images the current line's measuring pass took, in order,
+  // for a positioning pass that does not draw: it takes exactly those runs and images in
+  // fonts of the same face, size and style, so it reads their sizes here instead of
+  // measuring and looking them up again. The buffers are handed from call to call on the
+  // same thread (see the constructor).
   bool ReplayRunSizes = false;  // the measuring passes record, the hit-testing pass replays
   std::vector<RunSize> RunSizes;
-  size_t NextRunSize = 0;     // the record the positioning pass reads next
+  std::vector<ImageSize> ImageSizes;
+  size_t NextRunSize = 0;     // the records the positioning pass reads next
+  size_t NextImageSize = 0;
   int MeasuredLineWidth = 0;  // width of the rectangle the records were measured in
 
   // The call this state belongs to.

@@ -25,6 +25,8 @@ const Case kCases[] = {
     {R"(<Z>hidden text <A href="h">hidden</A></Z>shown <A href="s">shown</A>)", true},
     {R"(<A href="i"><IMG src="idx:0"> pic</A> text <IMG src="idx:1" align="middle"><A href="j">after</A>)", true},
     {R"(<A href="k"><IMG src="BIG" alt="SMALL">x</A> y <A href="l">zz</A> <IMG src="SMALL" align="top">w)", true},
+    {R"(<A href="s"><IMG src="ssys:0"> <IMG src="lsys:test.doc" alt="ssys:1"></A> <IMG src="idx:2" width="9" height="30">)", true},
+    {R"(<A href="w"><IMG src="BIG" width="12" height="40" alt="idx:0"><IMG src="idx:9"><IMG src="nowhere"></A>x)", true},
     {R"(<UL><LI>one <A href="1">first</A><LI>two <A href="2">second</A><UL><LI>deep <A href="3">third</A></UL></UL>)", true},
     {R"(<R a="90">up <A href="r">rot</A></R> flat <A href="f">flat</A><R a="45">tilt<BR>next line)", true},
     {R"(<P align="right"><A href="e">a very long right aligned anchor text beyond</A> end</P>)", true},
@@ -50,13 +52,14 @@ struct Config {
   int height;  // font height in pixels, negative for the em
   bool wordWrap;
   int width, boxHeight;
+  double imageScale = 0;  // 0: images not scaled
 };
 
 const Config kConfigs[] = {
     {"TestBox", -10, true, 200, 60},  {"TestBox", -10, false, 200, 60},
     {"TestBox", -10, true, 70, 90},   {"TestBox", -10, false, 70, 90},
     {"TestBox", -7, true, 130, 50},   {"MS Sans Serif", -11, true, 150, 60},
-    {"MS Sans Serif", -11, false, 90, 60},
+    {"MS Sans Serif", -11, false, 90, 60}, {"TestBox", -10, true, 120, 70, 1.5},
 };
 
 struct Outcome {
@@ -94,6 +97,8 @@ class RenderReplay : public ::testing::Test {
     t.hitTestOnly = true;
     t.selected = true;
     t.wordWrap = c.wordWrap;
+    t.scaleImages = c.imageScale != 0;
+    t.imageScale = c.imageScale;
     t.pointX = x;
     t.pointY = y;
     t.images = &images.list;
