@@ -1,6 +1,7 @@
 #include "surface/raster/Blit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -176,7 +177,9 @@ void StretchBlit(HDC dc, const TRect& dest, const PixelSource& src, int sx, int 
       const uint32_t* in = src.pixels + size_t(r) * size_t(src.stride);
       uint32_t* out = target.Scanline(ty) + part.Left;
       if (unscaledRows) {
-        if (opaque)
+        if (src.opaque)  // alpha 255 already: a plain copy
+          std::memcpy(out + first, in + (begin + first), size_t(last - first) * sizeof(uint32_t));
+        else if (opaque)
           CopyRun(out + first, in + (begin + first), last - first);
         else
           BlendRun(out + first, in + (begin + first), last - first);

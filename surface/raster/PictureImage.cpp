@@ -119,12 +119,16 @@ TPictureImage::TPictureImage(int width, int height, std::vector<uint32_t> argb)
     width_ = height_ = 0;
     pixels_.clear();
   }
+  himetricWidth_ = MulDiv(width_, 2540, ScreenPixelsPerInch);
+  himetricHeight_ = MulDiv(height_, 2540, ScreenPixelsPerInch);
   opaque_ = std::all_of(pixels_.begin(), pixels_.end(),
                         [](uint32_t p) { return (p >> 24) == 0xFF; });
 }
 
-int TPictureImage::HimetricWidth() const { return MulDiv(width_, 2540, ScreenPixelsPerInch); }
-int TPictureImage::HimetricHeight() const { return MulDiv(height_, 2540, ScreenPixelsPerInch); }
+namespace {
+// MulDiv(a, b, c), knowing that the answer is 0 when a is 0 and b when a is c (c not 0).
+int ScaleEdge(int a, int b, int c) { return a == 0 ? 0 : a == c ? b : MulDiv(a, b, c); }
+}  // namespace
 
 void TPictureImage::Render(HDC dc, int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc,
                            int cySrc) const {
@@ -132,10 +136,10 @@ void TPictureImage::Render(HDC dc, int x, int y, int cx, int cy, int xSrc, int y
   if (!dc || width_ == 0 || height_ == 0 || hmW == 0 || hmH == 0) return;
   // Source edges in pixels; HIMETRIC y grows upwards from the bottom edge, pixel rows
   // grow downwards from the top.
-  const int x0 = MulDiv(xSrc, width_, hmW);
-  const int x1 = MulDiv(xSrc + cxSrc, width_, hmW);
-  const int y0 = height_ - MulDiv(ySrc, height_, hmH);
-  const int y1 = height_ - MulDiv(ySrc + cySrc, height_, hmH);
+  const int x0 = ScaleEdge(xSrc, width_, hmW);
+  const int x1 = ScaleEdge(xSrc + cxSrc, width_, hmW);
+  const int y0 = height_ - ScaleEdge(ySrc, height_, hmH);
+  const int y1 = height_ - ScaleEdge(ySrc + cySrc, height_, hmH);
   // (x, y) shows source edge (x0, y0), (x + cx, y + cy) shows (x1, y1); StretchBlit
   // mirrors wherever an extent is negative.
   PixelSource src{pixels_.data(), width_, height_, width_, opaque_};

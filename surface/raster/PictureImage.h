@@ -19,8 +19,8 @@ class TPictureImage {
 
   int Width() const { return width_; }    // pixels
   int Height() const { return height_; }  // pixels
-  int HimetricWidth() const;              // MulDiv(Width, 2540, 96)
-  int HimetricHeight() const;
+  int HimetricWidth() const { return himetricWidth_; }    // MulDiv(Width, 2540, 96)
+  int HimetricHeight() const { return himetricHeight_; }
   const std::vector<uint32_t>& Pixels() const { return pixels_; }  // 0xAARRGGBB, top-down
 
   // Renders the source rectangle (HIMETRIC; y counts upwards from the picture's bottom
@@ -37,5 +37,7 @@ class TPictureImage {
   int width_;
   int height_;
   std::vector<uint32_t> pixels_;
+  int himetricWidth_ = 0;
+  int himetricHeight_ = 0;
   bool opaque_ = false;  // every pixel has alpha 255
 };
