@@ -73,6 +73,12 @@ struct LinePass {
   std::string_view TagWindow(int From) const;
   // The same, upper-cased into the Window scratch.
   std::string_view UpperTagWindow(int From);
+
+  // In a replaying pass: what the measuring pass recorded for the tag at the front of
+  // Text, or null (which ends the replay of tags for the rest of the line).
+  const TagRecord* RecordedTag();
+  // In a recording pass: keeps what was read from the tag at the front of Text.
+  void RecordTag(const TagRecord& Record) { State.TagRecords.push_back(Record); }
 };
 
 // The rectangle that DrawTextEx with Format | DT_CALCRECT makes of Rect for Run, whose

@@ -263,10 +263,18 @@ void ImageTag(LinePass& Pass) {
     State.ImageSizes.push_back(ImageSize{At, HasAlt, AltUsed, ImgW, ImgH, Align, TextHeight});
 }
 
+// What IND records: A the column, B whether the value was a whole number.
 void IndentTag(LinePass& Pass) {
-  const std::string_view V = AttributeValue(Pass.TagWindow(3), "x", 2, /*AnyCase=*/true);
+  int x;
   bool Whole = false;
-  const int x = ParseNumber(V, Whole);
+  if (const TagRecord* Known = Pass.Replaying ? Pass.RecordedTag() : nullptr) {
+    x = Known->A;
+    Whole = Known->B != 0;
+  } else {
+    const std::string_view V = AttributeValue(Pass.TagWindow(3), "x", 2, /*AnyCase=*/true);
+    x = ParseNumber(V, Whole);
+    if (Pass.Recording) Pass.RecordTag(TagRecord{Pass.Text.data(), 0, x, Whole ? 1 : 0});
+  }
   // The column counts from Bounds.Left and never moves back.
   if (Whole && Pass.Metrics.Width < x) {
     Pass.Metrics.Width = x;

@@ -23,6 +23,14 @@ std::string_view LinePass::UpperTagWindow(int From) {
   return Window;
 }
 
+const TagRecord* LinePass::RecordedTag() {
+  if (State.NextTagRecord < State.TagRecords.size() &&
+      State.TagRecords[State.NextTagRecord].At == Text.data())
+    return &State.TagRecords[State.NextTagRecord++];
+  State.NextTagRecord = SIZE_MAX;
+  return nullptr;
+}
+
 TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format, TSize Extent) {
   HDC DC = Canvas.Handle();
   // "&" starts a prefix unless DT_NOPREFIX; a tab expands with DT_EXPANDTABS.
@@ -191,11 +199,13 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   if (Pass.Recording) {
     State.RunSizes.clear();
     State.ImageSizes.clear();
+    State.TagRecords.clear();
     State.MeasuredLineWidth = Pass.R.Right - Pass.R.Left;
   }
   if (Pass.Replaying) {
     State.NextRunSize = 0;
     State.NextImageSize = 0;
+    State.NextTagRecord = 0;
   }
 
   // A paragraph background goes across the whole width before anything of the line; a

@@ -10,6 +10,7 @@ namespace {
 // allocates nothing for them; a call made while another is running gets an empty one.
 thread_local std::vector<RunSize> SpareRunSizes;
 thread_local std::vector<ImageSize> SpareImageSizes;
+thread_local std::vector<TagRecord> SpareTagRecords;
 thread_local bool ReplayOn = true;
 
 }  // namespace
@@ -29,6 +30,7 @@ RenderState::RenderState(const RenderArgs& args, RenderOutputs& out)
   if (ReplayRunSizes) {
     RunSizes.swap(SpareRunSizes);
     ImageSizes.swap(SpareImageSizes);
+    TagRecords.swap(SpareTagRecords);
   }
 }
 
@@ -42,6 +44,7 @@ RenderState::~RenderState() {
   if (ImageSizes.capacity() > SpareImageSizes.capacity()) {
     ImageSizes.clear();
     ImageSizes.swap(SpareImageSizes);
+    TagRecords.swap(SpareTagRecords);
   }
 }
 

@@ -47,6 +47,18 @@ struct ImageSize {
   int TextHeight = 0;
 };
 
+// What a line's measuring pass read from a tag whose effect on a pass that does not
+// draw depends on its text alone (FONT, P, IND), for the positioning pass to apply
+// without reading the tag again; the meaning of the fields is the handler's.
+struct TagRecord {
+  const char* At = nullptr;  // where the tag starts in the working text
+  uint8_t Flags = 0;
+  int A = 0;
+  int B = 0;
+  int C = 0;
+  TColor Color = 0;
+};
+
 // What the caller passed to RenderHTML, read by the passes.
 struct RenderArgs {
   TCanvas& Canvas;
@@ -123,15 +135,17 @@ struct RenderState {
   String RunScratch;
 
   // The sizes of the runs and images the current line's measuring pass took, in order,
-  // for a positioning pass that does not draw: it takes exactly those runs and images in
-  // fonts of the same face, size and style, so it reads their sizes here instead of
-  // measuring and looking them up again. The buffers are handed from call to call on the
+  // and what it read from its tags, for a positioning pass that does not draw: it takes
+  // exactly those runs, images and tags in fonts of the same face, size and style, so it
+  // reads them here instead of measuring, looking up and reading them again. The buffers are handed from call to call on the
   // same thread (see the constructor).
   bool ReplayRunSizes = false;  // the measuring passes record, the hit-testing pass replays
   std::vector<RunSize> RunSizes;
   std::vector<ImageSize> ImageSizes;
+  std::vector<TagRecord> TagRecords;
   size_t NextRunSize = 0;     // the records the positioning pass reads next
   size_t NextImageSize = 0;
+  size_t NextTagRecord = 0;
   int MeasuredLineWidth = 0;  // width of the rectangle the records were measured in
 
   // The call this state belongs to.

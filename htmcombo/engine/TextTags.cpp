@@ -52,18 +52,48 @@ void BlinkTag(LinePass& Pass) {
 
 void TextColorEndTag(LinePass& Pass) { Pass.Canvas.Font().SetColor(Pass.State.RefFont.Color()); }
 
+// What FONT records: Flags 1 a face, the A characters from B of the tag (upper-cased
+// when set), 2 a colour, 4 a size C.
 void FontTag(LinePass& Pass) {
   if (!HasClose(Pass)) return;
   TCanvas& Canvas = Pass.Canvas;
   TFont& Font = Canvas.Font();
+
+  if (Pass.Replaying) {
+    if (const TagRecord* Known = Pass.RecordedTag()) {
+      if (Known->Flags & 1) {
+        Pass.Window.assign(Pass.Text.substr(size_t(Known->B), size_t(Known->A)));
+        for (char& c : Pass.Window)
+          if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        Font.SetName(Pass.Window);
+      }
+      if (Known->Flags & 2) Font.SetColor(Known->Color);
+      if (Known->Flags & 4) Font.SetSize(Known->C);
+      return;
+    }
+  }
+
+  TagRecord Record{Pass.Text.data()};
   const std::string_view Window = Pass.UpperTagWindow(5);
 
-  if (Pos("FACE", Window) > 0) Font.SetName(String(AttributeValue(Window, "FACE", 4)));
+  if (Pos("FACE", Window) > 0) {
+    const std::string_view Face = AttributeValue(Window, "FACE", 4);
+    Font.SetName(String(Face));
+    if (!Face.empty()) {
+      Record.Flags |= 1;
+      Record.A = int(Face.size());
+      Record.B = 4 + int(Face.data() - Window.data());  // the window starts at the fifth
+    }
+  }
 
   // The leading blank keeps BGCOLOR from matching.
   if (Pos(" COLOR", Window) > 0 && !Pass.Args.Selected) {
     const std::string_view Value = AttributeValue(Window, " COLOR", 6);
-    if (!Value.empty()) Font.SetColor(ValueColor(Value));
+    if (!Value.empty()) {
+      Record.Flags |= 2;
+      Record.Color = ValueColor(Value);
+      Font.SetColor(Record.Color);
+    }
   }
 
   if (Pos("BGCOLOR", Window) > 0 && Pass.Drawing && !Pass.Args.Selected) {
@@ -72,7 +102,12 @@ void FontTag(LinePass& Pass) {
     if (!Value.empty()) Canvas.Brush().SetColor(ValueColor(Value));
   }
 
-  if (Pos("SIZE", Window) > 0) Font.SetSize(ParseNumber(AttributeValue(Window, "SIZE", 4)));
+  if (Pos("SIZE", Window) > 0) {
+    Record.Flags |= 4;
+    Record.C = ParseNumber(AttributeValue(Window, "SIZE", 4));
+    Font.SetSize(Record.C);
+  }
+  if (Pass.Recording) Pass.RecordTag(Record);
 }
 
 void FontEndTag(LinePass& Pass) {
@@ -88,20 +123,38 @@ void FontEndTag(LinePass& Pass) {
   }
 }
 
+// What P records: Flags 1 an alignment A. A pass that does not draw takes nothing else
+// from the tag.
 void ParagraphTag(LinePass& Pass) {
   if (!HasClose(Pass)) return;
   RenderState& State = Pass.State;
   TCanvas& Canvas = Pass.Canvas;
+
+  if (Pass.Replaying) {
+    if (const TagRecord* Known = Pass.RecordedTag()) {
+      if (Known->Flags & 1) State.Align = uint8_t(Known->A);
+      return;
+    }
+  }
+
+  TagRecord Record{Pass.Text.data()};
   const std::string_view Window = Pass.UpperTagWindow(3);
 
   // The alignment holds for the whole line of the tag and for the lines after it; the
   // last of the three words found in the value decides.
   if (Pos("ALIGN", Window) > 0) {
     const std::string_view Value = AttributeValue(Window, "ALIGN", 5);
-    if (Pos("RIGHT", Value) > 0) State.Align = 1;
-    if (Pos("LEFT", Value) > 0) State.Align = 0;
-    if (Pos("CENTER", Value) > 0) State.Align = 2;
+    int Align = -1;
+    if (Pos("RIGHT", Value) > 0) Align = 1;
+    if (Pos("LEFT", Value) > 0) Align = 0;
+    if (Pos("CENTER", Value) > 0) Align = 2;
+    if (Align >= 0) {
+      State.Align = uint8_t(Align);
+      Record.Flags |= 1;
+      Record.A = Align;
+    }
   }
+  if (Pass.Recording) Pass.RecordTag(Record);
 
   if (Pos("BGCOLOR", Window) > 0) {
     const std::string_view Value = AttributeValue(Window, "BGCOLOR", 5);
