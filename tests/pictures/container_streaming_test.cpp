@@ -29,7 +29,8 @@ struct TBytes {
     return *this;
   }
   TBytes& Raw(const std::vector<uint8_t>& v) {
-    b.insert(b.end(), v.begin(), v.end());
+    // Byte by byte: GCC 12 at -O3 misreads a range insert here as out of bounds.
+    for (uint8_t x : v) b.push_back(x);
     return *this;
   }
 };
