@@ -137,8 +137,8 @@ struct RenderState {
   // The sizes of the runs and images the current line's measuring pass took, in order,
   // and what it read from its tags, for a positioning pass that does not draw: it takes
   // exactly those runs, images and tags in fonts of the same face, size and style, so it
-  // reads them here instead of measuring, looking up and reading them again. The buffers are handed from call to call on the
-  // same thread (see the constructor).
+  // reads them here instead of measuring, looking up and reading them again. The
+  // buffers are handed from call to call on the same thread (see the constructor).
   bool ReplayRunSizes = false;  // the measuring passes record, the hit-testing pass replays
   std::vector<RunSize> RunSizes;
   std::vector<ImageSize> ImageSizes;
