@@ -7,6 +7,7 @@
 #include "htmcombo/engine/RenderHtml.h"
 #include "surface/canvas/Canvas.h"
 #include "surface/raster/Bitmap.h"
+#include "tests/support/Pixels.h"
 
 class TImageList;
 class THTMLPictureCache;
@@ -57,20 +58,8 @@ struct RenderCall {
   }
 
   TColor At(int x, int y) const { return bmp.Pixel(x, y); }
-  // True when every pixel of r has colour c.
-  bool All(const TRect& r, TColor c) const {
-    for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x)
-        if (bmp.Pixel(x, y) != c) return false;
-    return true;
-  }
-  int Inked() const {
-    int n = 0;
-    for (int y = 0; y < bmp.Height(); ++y)
-      for (int x = 0; x < bmp.Width(); ++x)
-        if (bmp.Pixel(x, y) != clWhite) ++n;
-    return n;
-  }
+  bool All(const TRect& r, TColor c) const { return testsupport::AllPixels(bmp, r, c); }
+  int Inked() const { return testsupport::InkedPixels(bmp); }
   // Columns [left, right) of row y that are black, as a string of '#' and '.'.
   std::string Row(int y, int left, int right) const {
     std::string s;

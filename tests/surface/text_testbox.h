@@ -5,6 +5,7 @@
 
 #include "surface/canvas/Canvas.h"
 #include "surface/raster/Bitmap.h"
+#include "tests/support/Pixels.h"
 
 struct TestBoxBitmap {
   explicit TestBoxBitmap(int w = 100, int h = 40, int em = 10) : bmp(w, h) {
@@ -17,21 +18,8 @@ struct TestBoxBitmap {
   HDC dc() { return bmp.Canvas().Handle(); }
   bool Black(int x, int y) const { return bmp.Pixel(x, y) == clBlack; }
   bool White(int x, int y) const { return bmp.Pixel(x, y) == clWhite; }
-  // True when every pixel of the rectangle has colour c.
-  bool All(const TRect& r, TColor c) const {
-    for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x)
-        if (bmp.Pixel(x, y) != c) return false;
-    return true;
-  }
-  // Number of pixels that are not white.
-  int Inked() const {
-    int n = 0;
-    for (int y = 0; y < bmp.Height(); ++y)
-      for (int x = 0; x < bmp.Width(); ++x)
-        if (bmp.Pixel(x, y) != clWhite) ++n;
-    return n;
-  }
+  bool All(const TRect& r, TColor c) const { return testsupport::AllPixels(bmp, r, c); }
+  int Inked() const { return testsupport::InkedPixels(bmp); }
   int Draw(const std::string& text, TRect r, uint32_t format) {
     return DrawTextExA(dc(), text.data(), int(text.size()), &r, format, nullptr);
   }
