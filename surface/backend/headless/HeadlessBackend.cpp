@@ -95,23 +95,18 @@ void THeadlessBackend::Wheel(int x, int y, int delta) {
   Post(e);
 }
 
-void THeadlessBackend::KeyDown(uint16_t key, unsigned mods) {
+void THeadlessBackend::Key(TInputEvent::Type type, uint16_t key, unsigned mods) {
   mods_ = mods;
   TInputEvent e;
-  e.type = TInputEvent::KeyDown;
+  e.type = type;
   e.key = key;
   e.mods = mods;
   Post(e);
 }
 
-void THeadlessBackend::KeyUp(uint16_t key, unsigned mods) {
-  mods_ = mods;
-  TInputEvent e;
-  e.type = TInputEvent::KeyUp;
-  e.key = key;
-  e.mods = mods;
-  Post(e);
-}
+void THeadlessBackend::KeyDown(uint16_t key, unsigned mods) { Key(TInputEvent::KeyDown, key, mods); }
+
+void THeadlessBackend::KeyUp(uint16_t key, unsigned mods) { Key(TInputEvent::KeyUp, key, mods); }
 
 void THeadlessBackend::Text(const String& text) {
   TInputEvent e;

@@ -60,6 +60,8 @@ class THeadlessBackend : public TBackend {
     TBitmap frame;
   };
   TInputEvent Pointer(TInputEvent::Type type, int x, int y) const;
+  // Posts a key event; its modifiers also hold for the pointer and text events after it.
+  void Key(TInputEvent::Type type, uint16_t key, unsigned mods);
 
   int width_, height_;
   NativeId nextId_ = 1;
