@@ -10,10 +10,7 @@ TBaseCustomComboBox::TBaseCustomComboBox(TComponent* owner)
       savedColor_(Color()),
       savedParentColor_(ParentColor()),
       // The default is the scroll bar's width plus 2, outside the range the setter allows.
-      buttonWidth_(GetSystemMetrics(SM_CXVSCROLL) + 2) {
-  flat_ = true;
-  mouseInControl_ = false;
-}
+      buttonWidth_(GetSystemMetrics(SM_CXVSCROLL) + 2) {}
 
 // ---- settings ----------------------------------------------------------------------
 
@@ -58,15 +55,21 @@ bool TBaseCustomComboBox::ShowsFocusBorder() {
 
 // ---- painting ----------------------------------------------------------------------
 
-void TBaseCustomComboBox::DrawBorder(HDC dc) {
-  TColor parentColor = Parent() ? Parent()->Brush().Color() : Color();
-  TBrushGuard outer(ShowsFocusBorder() ? CreateSolidBrush(GetSysColor(COLOR_BTNFACE))
-                                       : CreateSolidBrush(ColorToRGB(parentColor)));
-  TBrushGuard inner(CreateSolidBrush(ColorToRGB(Color())));
+TRect TBaseCustomComboBox::WindowArea() {
   TRect r;
   GetWindowRect(Handle(), &r);
   OffsetRect(r, -r.Left, -r.Top);
-  if (ShowsFocusBorder()) {
+  return r;
+}
+
+void TBaseCustomComboBox::DrawBorder(HDC dc) {
+  bool focusBorder = ShowsFocusBorder();
+  TColor parentColor = Parent() ? Parent()->Brush().Color() : Color();
+  TBrushGuard outer(focusBorder ? CreateSolidBrush(GetSysColor(COLOR_BTNFACE))
+                                : CreateSolidBrush(ColorToRGB(parentColor)));
+  TBrushGuard inner(CreateSolidBrush(ColorToRGB(Color())));
+  TRect r = WindowArea();
+  if (focusBorder) {
     DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     FrameRect(dc, &r, outer.get());
     InflateRect(r, -1, -1);
@@ -84,9 +87,7 @@ void TBaseCustomComboBox::DrawButton(HDC dc) {
   int cw = ClientWidth(), ch = ClientHeight(), bw = buttonWidth_;
   // The arrow painted during WM_PAINT stays untouched.
   ExcludeClipRect(dc, cw - bw + 4, 4, cw - 4, ch - 4);
-  TRect r;
-  GetWindowRect(Handle(), &r);
-  OffsetRect(r, -r.Left, -r.Top);
+  TRect r = WindowArea();
   r.Left += cw - bw - 2;
   InflateRect(r, -2, -2);
   if (IsHot()) {
@@ -122,9 +123,7 @@ void TBaseCustomComboBox::PaintFlat(TMessage& m) {
       GetClientRect(Handle(), &client);
       FillRect(dc, &client, Brush().Handle());
       int cw = ClientWidth(), ch = ClientHeight(), bw = buttonWidth_;
-      TRect r;
-      GetWindowRect(Handle(), &r);
-      OffsetRect(r, -r.Left, -r.Top);
+      TRect r = WindowArea();
       r.Left += cw - bw;
       InflateRect(r, -1, -1);
       DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);

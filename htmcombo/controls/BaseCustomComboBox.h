@@ -28,6 +28,8 @@ class TBaseCustomComboBox : public TCustomComboBox {
  private:
   bool IsHot();
   bool ShowsFocusBorder();
+  // The whole window in its own coordinates, as its window DC addresses it.
+  TRect WindowArea();
   void DrawBorder(HDC dc);
   void DrawButton(HDC dc);
   void DrawFlatFrame();
