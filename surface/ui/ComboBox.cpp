@@ -43,11 +43,8 @@ void TCustomComboBox::CreateWnd() {
   dropped_ = tracking_ = false;
   requestedHeight_ = Height();
   if (curSel_ >= items_.Count()) curSel_ = -1;
-  if (style_ == csOwnerDrawVariable) {
-    int h = editHeight_;
-    MeasureItem(-1, h);
-    if (h > 0 && h <= kMaxItemHeight) editHeight_ = h;
-  }
+  if (style_ == csOwnerDrawVariable)
+    if (int h = MeasuredHeight(-1, editHeight_)) editHeight_ = h;
   TWinControl::CreateWnd();
   if (style_ == csOwnerDrawVariable) MeasureAll();
 }
@@ -62,13 +59,15 @@ void TCustomComboBox::DestroyWnd() {
   TWinControl::DestroyWnd();
 }
 
+int TCustomComboBox::MeasuredHeight(int index, int height) {
+  MeasureItem(index, height);
+  return height > 0 && height <= kMaxItemHeight ? height : 0;
+}
+
 void TCustomComboBox::MeasureAll() {
   itemHeights_.assign(size_t(items_.Count()), 0);
-  for (int i = 0; i < items_.Count(); ++i) {
-    int h = itemHeight_;
-    MeasureItem(i, h);
-    if (h > 0 && h <= kMaxItemHeight) itemHeights_[size_t(i)] = h;
-  }
+  for (int i = 0; i < items_.Count(); ++i)
+    if (int h = MeasuredHeight(i, itemHeight_)) itemHeights_[size_t(i)] = h;
 }
 
 // ---- properties --------------------------------------------------------------------
@@ -108,12 +107,15 @@ int TCustomComboBox::ListItemHeight(int index) const {
 
 // ---- item list changes -------------------------------------------------------------
 
+void TCustomComboBox::ShowItemsChange() {
+  if (!HandleAllocated()) return;
+  Invalidate();
+  if (dropped_) list_->ItemsChanged();
+}
+
 void TCustomComboBox::SetItemsUpdating(bool updating) {
   updating_ = updating;
-  if (!updating && HandleAllocated()) {
-    Invalidate();
-    if (dropped_) list_->ItemsChanged();
-  }
+  if (!updating) ShowItemsChange();
 }
 
 void TCustomComboBox::ItemsChanged(TItemChange change, int index) {
@@ -121,11 +123,8 @@ void TCustomComboBox::ItemsChanged(TItemChange change, int index) {
     case TItemChange::Inserted:
       if (curSel_ >= index) ++curSel_;
       if (size_t(index) <= itemHeights_.size()) itemHeights_.insert(itemHeights_.begin() + index, 0);
-      if (style_ == csOwnerDrawVariable && HandleAllocated()) {
-        int h = itemHeight_;
-        MeasureItem(index, h);
-        if (h > 0 && h <= kMaxItemHeight) itemHeights_[size_t(index)] = h;
-      }
+      if (style_ == csOwnerDrawVariable && HandleAllocated())
+        if (int h = MeasuredHeight(index, itemHeight_)) itemHeights_[size_t(index)] = h;
       break;
     case TItemChange::Deleted:
       if (curSel_ == index)
@@ -141,10 +140,7 @@ void TCustomComboBox::ItemsChanged(TItemChange change, int index) {
       itemHeights_.clear();
       break;
   }
-  if (!updating_ && HandleAllocated()) {
-    Invalidate();
-    if (dropped_) list_->ItemsChanged();
-  }
+  if (!updating_) ShowItemsChange();
 }
 
 // ---- drawing --------------------------------------------------------------------------
@@ -423,6 +419,13 @@ LRESULT TCustomComboBox::ComboMessage(TMessage& m) {
   }
 }
 
+TPoint TCustomComboBox::ListPoint(LPARAM lParam) {
+  TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ::ClientToScreen(Handle(), &p);
+  ::ScreenToClient(list_->Handle(), &p);
+  return p;
+}
+
 void TCustomComboBox::DefaultHandler(TMessage& m) {
   switch (m.Msg) {
     case WM_PAINT: {
@@ -455,9 +458,7 @@ void TCustomComboBox::DefaultHandler(TMessage& m) {
       return;
     case WM_MOUSEMOVE:
       if (tracking_ && dropped_) {
-        TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-        ::ClientToScreen(Handle(), &p);
-        ::ScreenToClient(list_->Handle(), &p);
+        TPoint p = ListPoint(m.LParam);
         list_->Perform(WM_MOUSEMOVE, m.WParam, MAKELPARAM(p.x, p.y));
       }
       return;
@@ -465,10 +466,7 @@ void TCustomComboBox::DefaultHandler(TMessage& m) {
       if (tracking_) {
         tracking_ = false;
         if (!dropped_) return;
-        TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-        ::ClientToScreen(Handle(), &p);
-        ::ScreenToClient(list_->Handle(), &p);
-        int item = list_->ItemAt(p);
+        int item = list_->ItemAt(ListPoint(m.LParam));
         if (item >= 0)
           ChooseItem(item);  // pressed on the field, released on an item
         else

@@ -104,7 +104,13 @@ class TCustomComboBox : public TWinControl {
   void Notify(uint16_t code);
   LRESULT ComboMessage(TMessage& m);
   void DefaultDrawItem(int index, const TRect& rect);
+  // MeasureItem's answer for an item, asked with `height` first; 0 when out of range.
+  int MeasuredHeight(int index, int height);
   void MeasureAll();
+  // Repaints the box, and the dropped list, after a change of the items.
+  void ShowItemsChange();
+  // A point of a mouse message to the box, in the dropped list's client coordinates.
+  TPoint ListPoint(LPARAM lParam);
   int VisibleHeight() const { return editHeight_ + 6; }
   int InnerBorder() { return Ctl3D() ? 0 : 2; }
   TRect ButtonRect();
