@@ -151,6 +151,8 @@ int GetClipBox(HDC dc, TRect* box) {
 
 #include "surface/raster/Bitmap.h"
 
+TRect DeviceContext::TargetArea() const { return TRect{0, 0, target->Width(), target->Height()}; }
+
 HDC CreateBitmapDC(TBitmap* target) {
   if (!target) return nullptr;
   return new DeviceContext(target, TPoint{0, 0}, TRect{0, 0, target->Width(), target->Height()});

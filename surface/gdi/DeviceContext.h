@@ -48,6 +48,18 @@ struct DeviceContext : GdiObject {
       if (!part.IsEmpty()) fn(part);
     }
   }
+  // The target bitmap's own area, in target space.
+  TRect TargetArea() const;
+  // As ForEachClipped, with each part also cut to the target bitmap: the pixels that
+  // may be written.
+  template <typename Fn>
+  void ForEachDrawable(const TRect& r, Fn&& fn) const {
+    const TRect whole = TargetArea();
+    ForEachClipped(r, [&](const TRect& part) {
+      const TRect p = IntersectRect(part, whole);
+      if (!p.IsEmpty()) fn(p);
+    });
+  }
 
  private:
   mutable bool clipDirty_ = true;

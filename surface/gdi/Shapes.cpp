@@ -6,21 +6,11 @@
 #include "surface/raster/Bitmap.h"
 
 namespace {
-// Target-space rectangles that may be written: the DC's clip cut to the bitmap.
-template <typename Fn>
-void ForEachPart(HDC dc, const TRect& logical, Fn&& fn) {
-  const TRect whole{0, 0, dc->target->Width(), dc->target->Height()};
-  dc->ForEachClipped(logical, [&](const TRect& part) {
-    TRect p = IntersectRect(part, whole);
-    if (!p.IsEmpty()) fn(p);
-  });
-}
-
 bool Drawable(HDC dc) { return dc && dc->target; }
 
 void Fill(HDC dc, const TRect& r, uint32_t pixel) {
   if (r.IsEmpty()) return;
-  ForEachPart(dc, r, [&](const TRect& p) {
+  dc->ForEachDrawable(r, [&](const TRect& p) {
     for (int y = p.Top; y < p.Bottom; ++y) {
       uint32_t* row = dc->target->Scanline(y);
       std::fill(row + p.Left, row + p.Right, pixel);

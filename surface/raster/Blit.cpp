@@ -131,16 +131,13 @@ void StretchBlit(HDC dc, const TRect& dest, const PixelSource& src, int sx, int 
   // Destination origin in target space.
   const int64_t ox = int64_t(d.Left) + dc->origin.x;
   const int64_t oy = int64_t(d.Top) + dc->origin.y;
-  const TRect whole{0, 0, target.Width(), target.Height()};
   const bool opaque = mode == BlitMode::Opaque || src.opaque;
   // At its own width and the right way round, a row of the destination shows one
   // unbroken run of source pixels.
   const bool unscaledRows = !mirrorX && int64_t(sw) == dw;
 
   std::vector<int> columns;
-  dc->ForEachClipped(d, [&](TRect part) {
-    part = IntersectRect(part, whole);
-    if (part.IsEmpty()) return;
+  dc->ForEachDrawable(d, [&](const TRect& part) {
     const int n = part.Width();
     // Destination columns [first, last) of this part show source columns
     // begin, begin + 1, ... (unscaled rows); otherwise the source column of each
