@@ -343,14 +343,28 @@ class Layout {
     return x + font_.Advance(b);
   }
 
+  // Sets the text-space start of bytes [from, to), the first at x; returns where the
+  // last one ends.
+  int Measure(const char* bytes, size_t from, size_t to, int x, int* offsets) const {
+    for (size_t i = from; i < to; ++i) {
+      offsets[i] = x;
+      x = Next(x, uint8_t(bytes[i]));
+    }
+    return x;
+  }
+
   void Measure(Line& line) const {
     line.offsets.resize(line.bytes.size());
-    int x = 0;
-    for (size_t i = 0; i < line.bytes.size(); ++i) {
-      line.offsets[i] = x;
-      x = Next(x, uint8_t(line.bytes[i]));
-    }
-    line.width = x;
+    line.width = Measure(line.bytes.data(), 0, line.bytes.size(), 0, line.offsets.data());
+  }
+
+  // How many leading characters of a line (`count` of them starting at `offsets`,
+  // `width` wide in all) fit into maxWidth with "..." after them.
+  size_t EllipsisKeep(const int* offsets, size_t count, int width, int maxWidth) const {
+    const int dots = 3 * font_.Advance('.');
+    for (size_t k = count; k > 0; --k)
+      if ((k < count ? offsets[k] : width) + dots <= maxWidth) return k;
+    return 0;
   }
 
   Line Make(const std::string& text, const std::vector<uint8_t>& prefixed, size_t from,
@@ -399,15 +413,7 @@ class Layout {
   // Cuts the line so that it and "..." fit into maxWidth.
   void Ellipsis(Line& line, int maxWidth) const {
     if (line.width <= maxWidth) return;
-    int dots = 3 * font_.Advance('.');
-    size_t keep = 0;
-    for (size_t k = line.bytes.size(); k > 0; --k) {
-      int end = Next(line.offsets[k - 1], uint8_t(line.bytes[k - 1]));
-      if (end + dots <= maxWidth) {
-        keep = k;
-        break;
-      }
-    }
+    const size_t keep = EllipsisKeep(line.offsets.data(), line.bytes.size(), line.width, maxWidth);
     line.bytes.resize(keep);
     line.prefixed.resize(keep);
     line.bytes += "...";
@@ -486,28 +492,18 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
     n = size_t(count);
   }
 
-  int x = 0;
-  for (size_t i = 0; i < n; ++i) {
-    offsets[i] = x;
-    x = layout.Next(x, uint8_t(bytes[i]));
-  }
-  int width = x;
+  int width = layout.Measure(bytes.data(), 0, n, 0, offsets.data());
   const int maxWidth = rect->Right - rect->Left;
   if (AnyEllipsis(format) && width > maxWidth) {
     // Keep the longest start that fits with "..." after it.
-    const int dots = 3 * font.Advance('.');
-    size_t keep = 0;
-    for (size_t k = 1; k <= n; ++k)
-      if ((k < n ? offsets[k] : width) + dots <= maxWidth) keep = k;
-    x = keep < n ? offsets[keep] : width;
+    const size_t keep = layout.EllipsisKeep(offsets.data(), n, width, maxWidth);
+    const int x = keep < n ? offsets[keep] : width;
     for (size_t j = keep; j < keep + 3; ++j) {
       bytes[j] = '.';
       prefixed[j] = 0;
-      offsets[j] = x;
-      x = layout.Next(x, '.');
     }
     n = keep + 3;
-    width = x;
+    width = layout.Measure(bytes.data(), keep, n, x, offsets.data());
   }
 
   if (format & DT_CALCRECT) {
