@@ -265,8 +265,9 @@ TSize TCanvas::TextExtent(std::string_view text) {
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
-  TextOutA(Handle(), x, y, text.data(), int(text.size()));
-  MoveToEx(Handle(), x + TextWidth(text), y, nullptr);
+  HDC dc = Handle();
+  TextOutA(dc, x, y, text.data(), int(text.size()));
+  MoveToEx(dc, x + TextWidth(text), y, nullptr);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
