@@ -10,11 +10,6 @@ bool Styled(const LinePass& Pass, int n) {
   return !Pass.Args.HoverOnlyStyle || n == Pass.Args.HoverAnchorIndex;
 }
 
-void SetUnderline(TCanvas& Canvas, bool On) {
-  TFont& Font = Canvas.Font();
-  Font.SetStyle(On ? Font.Style() + fsUnderline : Font.Style() - fsUnderline);
-}
-
 // The text between the first two double quotes; empty without a second one.
 std::string_view FirstQuoted(std::string_view Window) {
   const size_t Open = Window.find('"');
@@ -47,9 +42,9 @@ void AnchorStartTag(LinePass& Pass) {
 
   // 3.
   if (Pass.Drawing && Styled(Pass, n)) {
-    SetUnderline(Canvas, true);
+    UnderlineTag(Pass, true);
     if (Args.HoverBackColor != clNone) {
-      State.SavedBrushAnchor = Canvas.Brush().Style() == bsClear ? clNone : Canvas.Brush().Color();
+      State.SavedBrushAnchor = BrushColorOrNone(Canvas);
       Canvas.Brush().SetColor(Args.HoverBackColor);
     }
     if (Args.HoverTextColor != clNone) {
@@ -80,13 +75,8 @@ void AnchorEndTag(LinePass& Pass) {
 
   // 1-3.
   if (Pass.Drawing && Styled(Pass, n)) {
-    SetUnderline(Canvas, false);
-    if (Args.HoverBackColor != clNone) {
-      if (State.SavedBrushAnchor == clNone)
-        Canvas.Brush().SetStyle(bsClear);
-      else
-        Canvas.Brush().SetColor(State.SavedBrushAnchor);
-    }
+    UnderlineTag(Pass, false);
+    if (Args.HoverBackColor != clNone) RestoreBrush(Canvas, State.SavedBrushAnchor);
     if (Args.HoverTextColor != clNone) Canvas.Font().SetColor(State.SavedTextAnchor);
   }
   if (!Args.Selected) Canvas.Font().SetColor(State.RefFont.Color());

@@ -81,6 +81,19 @@ struct LinePass {
   void RecordTag(const TagRecord& Record) { State.TagRecords.push_back(Record); }
 };
 
+// The brush colour to restore later: clNone stands for a clear brush.
+inline TColor BrushColorOrNone(TCanvas& Canvas) {
+  return Canvas.Brush().Style() == bsClear ? clNone : Canvas.Brush().Color();
+}
+
+// Gives the canvas back the brush that BrushColorOrNone read.
+inline void RestoreBrush(TCanvas& Canvas, TColor Saved) {
+  if (Saved == clNone)
+    Canvas.Brush().SetStyle(bsClear);
+  else
+    Canvas.Brush().SetColor(Saved);
+}
+
 // The rectangle that DrawTextEx with Format | DT_CALCRECT makes of Rect for Run, whose
 // extent in the selected font (TextExtent) is Extent. A run without prefixes or tabs
 // that fits the rectangle (or is not cut with an ellipsis) needs no text layout for

@@ -70,6 +70,11 @@ int PosNoCaseFrom(std::string_view Sub, std::string_view S, int From) {
 
 int PosNoCase(std::string_view Sub, std::string_view S) { return PosNoCaseFrom(Sub, S, 1); }
 
+void AssignUpperCase(String& Out, std::string_view S) {
+  Out.assign(S);
+  for (char& c : Out) c = UpperAscii(c);
+}
+
 bool ReplaceOnceNoCase(std::string_view Old, std::string_view New, String& S) {
   int p = PosNoCase(Old, S);
   if (p == 0) return false;

@@ -13,6 +13,10 @@ int PosNoCase(std::string_view Sub, std::string_view S);
 // Same, starting at position From (1-based) of S.
 int PosNoCaseFrom(std::string_view Sub, std::string_view S, int From);
 
+// Makes Out the upper-cased copy of S (UpperCase) in the storage Out already has.
+// S must not point into Out.
+void AssignUpperCase(String& Out, std::string_view S);
+
 // Replaces the first occurrence of Old in S (letter case ignored) by New; false and S
 // unchanged when there is none.
 bool ReplaceOnceNoCase(std::string_view Old, std::string_view New, String& S);

@@ -341,7 +341,7 @@ void BodyTag(LinePass& Pass) {
     TColor Color;
     if (BodyColor(V, Color)) Canvas.Brush().SetColor(Color);
     // A later "</F" returns to the body colour.
-    State.SavedBrushFont = Canvas.Brush().Style() == bsClear ? clNone : Canvas.Brush().Color();
+    State.SavedBrushFont = BrushColorOrNone(Canvas);
     // A value that is no colour, read while the brush has none, fills nothing.
     if (Canvas.Brush().Style() == bsClear || Canvas.Brush().Color() == clNone) return;
     const TColor PenColor = Canvas.Pen().Color();

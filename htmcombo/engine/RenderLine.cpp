@@ -16,10 +16,7 @@ std::string_view LinePass::TagWindow(int From) const {
 }
 
 std::string_view LinePass::UpperTagWindow(int From) {
-  std::string_view w = TagWindow(From);
-  Window.assign(w);
-  for (char& c : Window)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  AssignUpperCase(Window, TagWindow(From));
   return Window;
 }
 

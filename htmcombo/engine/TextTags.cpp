@@ -19,18 +19,6 @@ TColor ValueColor(std::string_view Value) {
   return ColorFromName(AnsiLowerCase(Value));
 }
 
-// The brush colour to restore later: clNone stands for a clear brush.
-TColor BrushColorOrNone(TCanvas& Canvas) {
-  return Canvas.Brush().Style() == bsClear ? clNone : Canvas.Brush().Color();
-}
-
-void RestoreBrush(TCanvas& Canvas, TColor Saved) {
-  if (Saved == clNone)
-    Canvas.Brush().SetStyle(bsClear);
-  else
-    Canvas.Brush().SetColor(Saved);
-}
-
 bool HasClose(const LinePass& Pass) { return Pass.Text.find('>') != std::string_view::npos; }
 
 }  // namespace
@@ -62,9 +50,7 @@ void FontTag(LinePass& Pass) {
   if (Pass.Replaying) {
     if (const TagRecord* Known = Pass.RecordedTag()) {
       if (Known->Flags & 1) {
-        Pass.Window.assign(Pass.Text.substr(size_t(Known->B), size_t(Known->A)));
-        for (char& c : Pass.Window)
-          if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        AssignUpperCase(Pass.Window, Pass.Text.substr(size_t(Known->B), size_t(Known->A)));
         Font.SetName(Pass.Window);
       }
       if (Known->Flags & 2) Font.SetColor(Known->Color);
