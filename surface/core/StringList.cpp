@@ -99,6 +99,14 @@ void TStrings::Assign(const TPersistent* source) {
   EndUpdate();
 }
 
+void TStrings::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) throw EStringListError();
+}
+
+void TStrings::CheckInsertIndex(int index) const {
+  if (index < 0 || index > Count()) throw EStringListError();
+}
+
 void TStrings::BeginUpdate() {
   if (updateCount_++ == 0) SetUpdateState(true);
 }
@@ -108,10 +116,6 @@ void TStrings::EndUpdate() {
 }
 
 // ---- TStringList -------------------------------------------------------------
-
-void TStringList::CheckIndex(int index) const {
-  if (index < 0 || index >= Count()) throw EStringListError();
-}
 
 void TStringList::Changed() {
   if (UpdateCount() > 0) {
@@ -151,7 +155,7 @@ void TStringList::PutObject(int index, TObject* object) {
 }
 
 void TStringList::InsertObject(int index, const String& s, TObject* object) {
-  if (index < 0 || index > Count()) throw EStringListError();
+  CheckInsertIndex(index);
   items_.insert(items_.begin() + index, Entry{s, object});
   Changed();
 }

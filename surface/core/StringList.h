@@ -54,6 +54,10 @@ class TStrings : public TPersistent {
 
  protected:
   virtual void SetUpdateState(bool /*updating*/) {}
+  // Raise EStringListError for an index that names no entry or, for an insertion,
+  // a position outside 0..Count().
+  void CheckIndex(int index) const;
+  void CheckInsertIndex(int index) const;
 
  private:
   int updateCount_ = 0;
@@ -85,7 +89,6 @@ class TStringList : public TStrings {
     String text;
     TObject* object = nullptr;
   };
-  void CheckIndex(int index) const;
   void Changed();
 
   std::vector<Entry> items_;

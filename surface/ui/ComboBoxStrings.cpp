@@ -14,24 +14,24 @@ TObject* TComboBoxStrings::GetObject(int index) const {
 }
 
 void TComboBoxStrings::Put(int index, const String& s) {
-  if (index < 0 || index >= Count()) throw EStringListError();
+  CheckIndex(index);
   items_[size_t(index)].text = s;
   combo_->ItemsChanged(TCustomComboBox::TItemChange::Changed, index);
 }
 
 void TComboBoxStrings::PutObject(int index, TObject* object) {
-  if (index < 0 || index >= Count()) throw EStringListError();
+  CheckIndex(index);
   items_[size_t(index)].object = object;
 }
 
 void TComboBoxStrings::InsertObject(int index, const String& s, TObject* object) {
-  if (index < 0 || index > Count()) throw EStringListError();
+  CheckInsertIndex(index);
   items_.insert(items_.begin() + index, Entry{s, object});
   combo_->ItemsChanged(TCustomComboBox::TItemChange::Inserted, index);
 }
 
 void TComboBoxStrings::Delete(int index) {
-  if (index < 0 || index >= Count()) throw EStringListError();
+  CheckIndex(index);
   items_.erase(items_.begin() + index);
   combo_->ItemsChanged(TCustomComboBox::TItemChange::Deleted, index);
 }
