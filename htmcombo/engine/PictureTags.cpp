@@ -98,12 +98,13 @@ THTMLPicture* LookupPicture(const RenderArgs& Args, const String& V) {
   THTMLPicture* Pic = nullptr;
   if (Pos(":", V) == 0 && Args.PictureContainer) Pic = Args.PictureContainer->PictureByName(V);
   if (Pos("://", V) > 0 && Args.PictureCache) {
-    if (!Args.PictureCache->LookupByID(V)) {
+    Pic = Args.PictureCache->LookupByID(V);
+    if (!Pic) {
       THTMLPicture* Loaded = Args.PictureCache->AddNew();
       Loaded->SetAsyncDownLoad(false);
       Loaded->LoadFromLocation(V);
+      Pic = Args.PictureCache->LookupByID(V);
     }
-    Pic = Args.PictureCache->LookupByID(V);
   }
   return Pic;
 }
@@ -202,9 +203,7 @@ void ImageTag(LinePass& Pass) {
   const int WidthAttr =
       Pos("WIDTH", Window) > 0 ? ClampSide(ParseNumber(AttributeValue(Window, "WIDTH", 6))) : 0;
   const int HeightAttr =
-      PosNoCase("HEIGHT", Window) > 0
-          ? ClampSide(ParseNumber(AttributeValue(Window, "HEIGHT", 7, /*AnyCase=*/true)))
-          : 0;
+      Pos("HEIGHT", Window) > 0 ? ClampSide(ParseNumber(AttributeValue(Window, "HEIGHT", 7))) : 0;
   const bool Stretched = WidthAttr > 0 && HeightAttr > 0;
 
   // 5. Each source whose prefix occurs applies, in this order.
