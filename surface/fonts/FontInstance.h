@@ -59,7 +59,6 @@ class FontInstance {
   const FontMetrics& Metrics() const { return metrics_; }
   // Advance of one byte in pixels, along the text direction.
   int Advance(uint8_t byte) const { return advances_[byte]; }
-  const int32_t* Advances() const { return advances_.data(); }
   // Sum of the advances of `count` bytes.
   int Width(const char* text, int count) const {
     int w = 0;
