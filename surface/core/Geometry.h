@@ -27,6 +27,11 @@ inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 }
 inline TPoint Point(int32_t x, int32_t y) { return TPoint{x, y}; }
 
+// The rectangle between two corners given in any order.
+inline TRect OrderedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  return TRect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
 // Grows (positive) or shrinks (negative) the rectangle on every side.
 inline void InflateRect(TRect& r, int32_t dx, int32_t dy) {
   r.Left -= dx;

@@ -38,7 +38,7 @@ HPEN CreatePen(int style, int width, TColor color) {
 }
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   auto* r = new RegionObject();
-  TRect rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  const TRect rect = OrderedRect(left, top, right, bottom);
   if (!rect.IsEmpty()) r->rects.push_back(rect);
   return r;
 }

@@ -104,8 +104,7 @@ TColor Sys(int index) { return GetSysColor(index); }
 
 bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (!Drawable(dc)) return false;
-  TRect r{std::min(left, right), std::min(top, bottom), std::max(left, right),
-          std::max(top, bottom)};
+  const TRect r = OrderedRect(left, top, right, bottom);
   TRect inside = r;
   if (PenDraws(dc->pen)) {
     const uint32_t pixel = TBitmap::ToPixel(dc->pen->color);

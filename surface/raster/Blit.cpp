@@ -122,8 +122,7 @@ void StretchBlit(HDC dc, const TRect& dest, const PixelSource& src, int sx, int 
     mirrorY = !mirrorY;
   }
   if (sw == 0 || sh == 0) return;
-  TRect d{std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom),
-          std::max(dest.Left, dest.Right), std::max(dest.Top, dest.Bottom)};
+  const TRect d = OrderedRect(dest.Left, dest.Top, dest.Right, dest.Bottom);
   if (d.IsEmpty()) return;
   const int64_t dw = int64_t(d.Right) - d.Left;
   const int64_t dh = int64_t(d.Bottom) - d.Top;
