@@ -1,7 +1,5 @@
 #include "htmcombo/controls/BaseCustomComboBox.h"
 
-#include <optional>
-
 #include "surface/gdi/Shapes.h"
 #include "surface/ui/DCGuards.h"
 
@@ -112,12 +110,8 @@ void TBaseCustomComboBox::DrawFlatFrame() {
 
 void TBaseCustomComboBox::PaintFlat(TMessage& m) {
   {
-    HDC dc = reinterpret_cast<HDC>(m.WParam);
-    std::optional<TPaintGuard> cycle;
-    if (!dc) {
-      cycle.emplace(Handle());
-      dc = cycle->dc();
-    }
+    TMessagePaintDC paint(*this, m.WParam);
+    HDC dc = paint.dc();
     if (Style() != csSimple) {
       TRect client;
       GetClientRect(Handle(), &client);

@@ -429,12 +429,8 @@ TPoint TCustomComboBox::ListPoint(LPARAM lParam) {
 void TCustomComboBox::DefaultHandler(TMessage& m) {
   switch (m.Msg) {
     case WM_PAINT: {
-      if (m.WParam) {
-        NativePaint(reinterpret_cast<HDC>(m.WParam));
-      } else {
-        TPaintGuard cycle(Handle());
-        NativePaint(cycle.dc());
-      }
+      TMessagePaintDC paint(*this, m.WParam);
+      NativePaint(paint.dc());
       return;
     }
     case WM_ERASEBKGND:

@@ -1,10 +1,12 @@
 #pragma once
 // Scope guards for device contexts, paint cycles, brushes and canvas
 // bindings: each gives back what it holds on every way out of the scope.
+#include <optional>
 #include <vector>
 
 #include "surface/canvas/Canvas.h"
 #include "surface/gdi/GdiObjects.h"
+#include "surface/ui/WinControl.h"
 #include "surface/ui/Window.h"
 
 // A DC of a window (GetDC or GetWindowDC), released at the end of the scope.
@@ -36,6 +38,24 @@ class TPaintGuard {
  private:
   HWND hwnd_;
   PAINTSTRUCT ps_;
+};
+
+// The DC a WM_PAINT message brings in wParam or, when it brings none, a paint cycle of
+// the control's window begun here and ended at the end of the scope.
+class TMessagePaintDC {
+ public:
+  TMessagePaintDC(TWinControl& control, WPARAM wParam) : dc_(reinterpret_cast<HDC>(wParam)) {
+    if (dc_) return;
+    cycle_.emplace(control.Handle());
+    dc_ = cycle_->dc();
+  }
+  TMessagePaintDC(const TMessagePaintDC&) = delete;
+  TMessagePaintDC& operator=(const TMessagePaintDC&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  std::optional<TPaintGuard> cycle_;
+  HDC dc_;
 };
 
 // A graphics object made here, deleted at the end of the scope.

@@ -1,7 +1,6 @@
 #include "surface/ui/WinControl.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "surface/gdi/Shapes.h"
 #include "surface/ui/DCGuards.h"
@@ -306,14 +305,9 @@ void TWinControl::PaintControls(HDC dc) {
 }
 
 void TWinControl::PaintHandler(TMessage& m) {
-  HDC dc = reinterpret_cast<HDC>(m.WParam);
-  std::optional<TPaintGuard> cycle;
-  if (!dc) {
-    cycle.emplace(Handle());
-    dc = cycle->dc();
-  }
-  PaintWindow(dc);
-  PaintControls(dc);
+  TMessagePaintDC paint(*this, m.WParam);
+  PaintWindow(paint.dc());
+  PaintControls(paint.dc());
 }
 
 void TWinControl::WndProc(TMessage& m) {
