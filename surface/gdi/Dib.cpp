@@ -18,7 +18,8 @@ bool GetDIB(const TBitmap& bitmap, void* /*palette*/, void* bitmapInfo, void* bi
   BITMAPINFOHEADER header;
   header.biWidth = bitmap.Width();
   header.biHeight = -bitmap.Height();
-  header.biSizeImage = uint32_t(bitmap.Width()) * uint32_t(bitmap.Height()) * 4u;
+  uint32_t headerSize = 0;
+  GetDIBSizes(bitmap, headerSize, header.biSizeImage);
   std::memcpy(bitmapInfo, &header, sizeof header);
   if (header.biSizeImage) std::memcpy(bits, bitmap.Bits(), header.biSizeImage);
   return true;

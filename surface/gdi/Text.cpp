@@ -175,7 +175,6 @@ class TextPainter {
  public:
   TextPainter(HDC dc, const FontInstance& font, const TRect* clip)
       : dc_(dc),
-        bm_(dc->target),
         font_(font),
         ink_(TBitmap::ToPixel(dc->textColor & 0xFFFFFF)),
         bkPixel_(TBitmap::ToPixel(dc->bkColor & 0xFFFFFF)),
@@ -186,9 +185,9 @@ class TextPainter {
       limit = *clip;
       OffsetRect(limit, dc->origin.x, dc->origin.y);
     }
-    if (!bm_) return;  // nothing to draw on: no part may be drawn
-    bits_ = bm_->Bits();
-    stride_ = bm_->Width();
+    if (!dc->target) return;  // nothing to draw on: no part may be drawn
+    bits_ = dc->target->Bits();
+    stride_ = dc->target->Width();
     for (const TRect& c : dc->ClipRects()) {
       TRect part = clip ? IntersectRect(c, limit) : c;
       if (!part.IsEmpty()) clips_[clipCount_++] = part;
@@ -311,7 +310,6 @@ class TextPainter {
   }
 
   HDC dc_;
-  TBitmap* bm_;
   uint32_t* bits_ = nullptr;
   ptrdiff_t stride_ = 0;
   const FontInstance& font_;
