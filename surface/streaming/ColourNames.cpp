@@ -1,5 +1,7 @@
 #include "surface/streaming/ColourNames.h"
 
+#include "surface/streaming/SameText.h"
+
 namespace {
 struct TColourName {
   TColor colour;
@@ -60,7 +62,7 @@ String ColourToIdent(TColor colour) {
 
 bool IdentToColour(const String& ident, TColor& colour) {
   for (const TColourName& c : kColourNames)
-    if (UpperCase(ident) == UpperCase(c.name)) {
+    if (SameText(ident, c.name)) {
       colour = c.colour;
       return true;
     }

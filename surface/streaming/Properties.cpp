@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "surface/streaming/SameText.h"
+
 namespace {
 struct TRegistry {
   std::vector<std::unique_ptr<TStreamClass>> classes;
@@ -18,9 +20,8 @@ TRegistry& Registry() {
 
 const TPropertyInfo* TStreamClass::Find(const String& propName) const {
   // Property names are matched without regard to case, as component names are.
-  String wanted = UpperCase(propName);
   for (const TPropertyInfo& p : properties)
-    if (UpperCase(p.name) == wanted) return &p;
+    if (SameText(p.name, propName)) return &p;
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "surface/streaming/ColourNames.h"
+#include "surface/streaming/SameText.h"
 
 namespace {
 // Deeper nesting of components or collections than any real form has.
@@ -111,11 +112,11 @@ void TReader::ReadRootComponent(TComponent& root) {
     for (const TFixup& f : fixups_) {
       TComponent* target = nullptr;
       int dot = Pos(".", f.target);
-      if (UpperCase(f.target) == UpperCase(root.Name()))
+      if (SameText(f.target, root.Name()))
         target = &root;
       else if (dot == 0)
         target = root.FindComponent(f.target);
-      else if (UpperCase(Copy(f.target, 1, dot - 1)) == UpperCase(root.Name()))
+      else if (SameText(Copy(f.target, 1, dot - 1), root.Name()))
         target = root.FindComponent(CopyFrom(f.target, dot + 1));
       if (!target) throw EReadError("Unresolved reference to '" + f.target + "' in property " + f.name);
       targets.push_back(target);
@@ -157,7 +158,7 @@ void TReader::ReadComponent(TComponent* root, TComponent* existing, int depth) {
   const TStreamClass* cls;
   if (existing) {
     cls = StreamClassOf(*existing);
-    if (!cls || UpperCase(cls->name) != UpperCase(className))
+    if (!cls || !SameText(cls->name, className))
       throw EReadError("Form data holds a " + className + ", not a " + (cls ? cls->name : String("class known here")));
   } else {
     cls = FindStreamClass(className);
@@ -219,7 +220,7 @@ void TReader::ReadValueInto(TPersistent& instance, const TPropertyInfo& p, const
       if (tag != vaIdent) BadTag(ReadValue(), name);
       String ident = ReadIdent();
       for (size_t i = 0; i < p.names.size(); ++i)
-        if (UpperCase(p.names[i]) == UpperCase(ident)) {
+        if (SameText(p.names[i], ident)) {
           p.setOrdinal(instance, int64_t(i));
           return;
         }
@@ -244,7 +245,7 @@ void TReader::ReadValueInto(TPersistent& instance, const TPropertyInfo& p, const
       uint64_t bits = 0;
       for (String element = ReadStr(); !element.empty(); element = ReadStr()) {
         size_t i = 0;
-        while (i < p.names.size() && UpperCase(p.names[i]) != UpperCase(element)) ++i;
+        while (i < p.names.size() && !SameText(p.names[i], element)) ++i;
         if (i == p.names.size() || i >= 64) throw EReadError("Invalid value " + element + " for property " + name);
         bits |= uint64_t(1) << i;
       }
