@@ -62,8 +62,7 @@ void TApplication::Run() {
     }
     while (!terminated_) HandleMessage();
   }
-  CancelHint();
-  hintWindow_.reset();
+  FreeHintWindow();
   // The forms go with the loop: the program ends next.
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
 }

@@ -24,17 +24,6 @@ void TWindowManager::SetBackend(std::unique_ptr<TBackend> backend) {
   mods = buttons = 0;
 }
 
-bool TWindowManager::HasPendingPaint() const {
-  std::vector<HWND> order(topLevels.begin(), topLevels.end());
-  for (size_t i = 0; i < order.size(); ++i) {
-    HWND w = order[i];
-    if (!w->visible) continue;
-    if (w->frameDirty || !w->update.IsEmpty() || w->presentDirty) return true;
-    for (HWND c : w->children) order.push_back(c);
-  }
-  return false;
-}
-
 void TWindowManager::PaintTree(HWND hwnd, const std::function<void(std::exception_ptr)>& onError) {
   if (!onError) {
     UpdateWindow(hwnd);

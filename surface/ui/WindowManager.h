@@ -27,7 +27,6 @@ class TWindowManager {
   // (painting goes on with the next window); without it they pass on to the caller.
   void PaintPending(const std::function<void(std::exception_ptr)>& onError = {});
   void PresentDirty();
-  bool HasPendingPaint() const;
 
   HWND FindByNative(NativeId id) const;
   void BringToFront(HWND hwnd);
