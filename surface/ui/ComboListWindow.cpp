@@ -169,8 +169,9 @@ void TComboListWindow::PaintWindow(HDC dc) {
   }
   TRect area = ItemsArea();
   int y = area.Top;
+  // Item after item down from the top one: each starts where the one before ended.
   for (int i = top_; i < combo_->Items().Count() && y < area.Bottom; ++i) {
-    TRect r = ItemRect(i);
+    TRect r{area.Left, y, area.Right, y + combo_->ListItemHeight(i)};
     combo_->PaintItem(dc, i, IntersectRect(r, area), i == hot_ ? TOwnerDrawState(odSelected) : 0u);
     y = r.Bottom;
   }
