@@ -111,20 +111,20 @@ TRect TWinControl::ClientRect() {
     GetClientRect(handle_, &r);
     return r;
   }
-  TCreateParams params;
-  CreateParams(params);
-  return TRect{0, 0, std::max(0, Width() - 2 * params.border),
-               std::max(0, Height() - 2 * params.border)};
+  int border = BorderWidth();
+  return TRect{0, 0, std::max(0, Width() - 2 * border), std::max(0, Height() - 2 * border)};
 }
 
 TPoint TWinControl::ClientOrigin() {
-  int border = handle_ ? handle_->border : 0;
-  if (!handle_) {
-    TCreateParams params;
-    CreateParams(params);
-    border = params.border;
-  }
+  int border = BorderWidth();
   return TPoint{Left() + border, Top() + border};
+}
+
+int TWinControl::BorderWidth() {
+  if (handle_) return handle_->border;
+  TCreateParams params;
+  CreateParams(params);
+  return params.border;
 }
 
 void TWinControl::SetVisible(bool value) {

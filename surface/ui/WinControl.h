@@ -99,6 +99,8 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* control);
   void CreateChildHandles();
   void PaintHandler(TMessage& message);
+  // The window's non-client edge, or the one CreateParams asks for while there is no window.
+  int BorderWidth();
 
   HWND handle_ = nullptr;
   bool creatingHandle_ = false;
