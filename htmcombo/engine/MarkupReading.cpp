@@ -4,8 +4,6 @@
 
 namespace {
 
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
 struct NamedColor {
   std::string_view Name;
   TColor Value;

@@ -8,6 +8,9 @@
 #include "surface/core/Colors.h"
 #include "surface/core/Strings.h"
 
+// The upper-case form of an ASCII letter (UpperCase of one character); c itself otherwise.
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 // Pos(UpperCase(Sub), UpperCase(S)), without making the upper-cased copies.
 int PosNoCase(std::string_view Sub, std::string_view S);
 // Same, starting at position From (1-based) of S.

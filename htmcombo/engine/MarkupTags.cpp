@@ -1,8 +1,8 @@
 #include "htmcombo/engine/MarkupTags.h"
 
-namespace {
+#include "htmcombo/engine/MarkupReading.h"
 
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+namespace {
 
 // "<SUB>" and "<SUP>" are compared whole, in any case.
 bool StartsNoCase(std::string_view Text, std::string_view Tag) {
