@@ -153,7 +153,7 @@ void TBrush::Assign(const TBrush& source) {
 
 HBRUSH TBrush::Handle() const {
   if (!handle_) {
-    handle_ = style_ == bsClear ? new BrushObject(BS_NULL, ColorToRGB(color_) & 0xFFFFFF)
+    handle_ = style_ == bsClear ? new BrushObject(BS_NULL, ColorToRGB24(color_))
                                 : CreateSolidBrush(color_);
   }
   return handle_;

@@ -95,3 +95,5 @@ constexpr TColor clInfoBk = SystemColor(COLOR_INFOBK);
 TColor GetSysColor(int index);
 // Resolves a system colour to its RGB value; RGB colours come back unchanged.
 TColor ColorToRGB(TColor color);
+// The plain 0x00BBGGRR value of a colour: a system colour resolved, the top byte dropped.
+inline TColor ColorToRGB24(TColor color) { return ColorToRGB(color) & 0xFFFFFF; }

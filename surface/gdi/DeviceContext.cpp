@@ -70,14 +70,14 @@ int GetBkMode(HDC dc) { return dc ? dc->bkMode : 0; }
 TColor SetBkColor(HDC dc, TColor color) {
   if (!dc) return clNone;
   TColor previous = dc->bkColor;
-  dc->bkColor = ColorToRGB(color) & 0xFFFFFF;
+  dc->bkColor = ColorToRGB24(color);
   return previous;
 }
 
 TColor SetTextColor(HDC dc, TColor color) {
   if (!dc) return clNone;
   TColor previous = dc->textColor;
-  dc->textColor = ColorToRGB(color) & 0xFFFFFF;
+  dc->textColor = ColorToRGB24(color);
   return previous;
 }
 

@@ -32,9 +32,9 @@ PenObject::PenObject(PenStyle s, int w, TColor rgb) : GdiObject(GdiKind::Pen), s
 RegionObject::RegionObject() : GdiObject(GdiKind::Region) {}
 
 HFONT CreateFontIndirectA(const LOGFONTA* lf) { return lf ? new FontObject(*lf) : nullptr; }
-HBRUSH CreateSolidBrush(TColor color) { return new BrushObject(BS_SOLID, ColorToRGB(color) & 0xFFFFFF); }
+HBRUSH CreateSolidBrush(TColor color) { return new BrushObject(BS_SOLID, ColorToRGB24(color)); }
 HPEN CreatePen(int style, int width, TColor color) {
-  return new PenObject(PenStyle(style), width, ColorToRGB(color) & 0xFFFFFF);
+  return new PenObject(PenStyle(style), width, ColorToRGB24(color));
 }
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   auto* r = new RegionObject();

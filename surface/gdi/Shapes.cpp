@@ -185,7 +185,7 @@ TColor SetPixel(HDC dc, int x, int y, TColor color) {
   if (!Drawable(dc)) return clNone;
   int tx = x + dc->origin.x, ty = y + dc->origin.y;
   if (!Visible(dc, tx, ty)) return clNone;
-  TColor rgb = ColorToRGB(color) & 0xFFFFFF;
+  TColor rgb = ColorToRGB24(color);
   dc->target->Scanline(ty)[tx] = TBitmap::ToPixel(rgb);
   return rgb;
 }

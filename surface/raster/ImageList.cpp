@@ -64,7 +64,7 @@ int TImageList::Add(const TBitmap& image, const TBitmap* mask) {
 int TImageList::AddMasked(const TBitmap& image, TColor transparent) {
   if (image.Empty()) return -1;
   std::vector<uint32_t> pixels = Resample(image, list_.width, list_.height);
-  const uint32_t key = TBitmap::ToPixel(ColorToRGB(transparent) & 0xFFFFFF) & 0x00FFFFFFu;
+  const uint32_t key = TBitmap::ToPixel(ColorToRGB24(transparent)) & 0x00FFFFFFu;
   for (uint32_t& p : pixels)
     p = (p & 0x00FFFFFFu) == key ? (p & 0x00FFFFFFu) : (p | 0xFF000000u);
   return AddPixels(pixels);
