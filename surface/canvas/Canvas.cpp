@@ -36,13 +36,7 @@ TFont& TFont::operator=(const TFont& other) {
 
 TFont::~TFont() { DeleteObject(handle_); }
 
-void TFont::Changed() {
-  NotifyChange();
-  if (handle_) {
-    DeleteObject(handle_);
-    handle_ = nullptr;
-  }
-}
+void TFont::Changed() { NotifyAndRelease(handle_); }
 
 void TFont::SetName(const String& name) {
   if (name.empty() || name == name_) return;
@@ -123,13 +117,7 @@ HFONT TFont::Handle() const {
 
 TBrush::~TBrush() { DeleteObject(handle_); }
 
-void TBrush::Changed() {
-  NotifyChange();
-  if (handle_) {
-    DeleteObject(handle_);
-    handle_ = nullptr;
-  }
-}
+void TBrush::Changed() { NotifyAndRelease(handle_); }
 
 void TBrush::SetColor(TColor color) {
   if (color == color_ && style_ == bsSolid) return;
@@ -163,13 +151,7 @@ HBRUSH TBrush::Handle() const {
 
 TPen::~TPen() { DeleteObject(handle_); }
 
-void TPen::Changed() {
-  NotifyChange();
-  if (handle_) {
-    DeleteObject(handle_);
-    handle_ = nullptr;
-  }
-}
+void TPen::Changed() { NotifyAndRelease(handle_); }
 
 void TPen::SetColor(TColor color) {
   if (color == color_) return;

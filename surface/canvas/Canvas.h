@@ -52,6 +52,16 @@ class TGraphicsObject {
   void NotifyChange() {
     if (OnChange) OnChange();
   }
+  // NotifyChange, then gives back the handle made for the old state; the next use
+  // makes a new one.
+  template <typename Handle>
+  void NotifyAndRelease(Handle& handle) {
+    NotifyChange();
+    if (handle) {
+      DeleteObject(handle);
+      handle = nullptr;
+    }
+  }
 };
 
 class TFont : public TGraphicsObject {
