@@ -48,6 +48,7 @@ struct LinePass {
   bool StopBefore = false;
   bool ListItemSeen = false;
   int TrailingSpace = 0;
+  int SpaceWidth = -1;  // of a blank in the canvas font; -1 until read after the last tag
   bool TextHit = false;
   bool ImageHit = false;
 

@@ -137,7 +137,11 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
     Pass.Take(n);
   }
 
-  if (Taken) Pass.TrailingSpace = Run.back() == ' ' ? Canvas.TextWidth(" ") : 0;
+  if (Taken) {
+    // Only tags change the canvas font: the width of a blank holds until the next one.
+    if (Run.back() == ' ' && Pass.SpaceWidth < 0) Pass.SpaceWidth = Canvas.TextWidth(" ");
+    Pass.TrailingSpace = Run.back() == ' ' ? Pass.SpaceWidth : 0;
+  }
   if constexpr (Record) {
     if (Taken)
       State.RunSizes.push_back(
@@ -247,6 +251,7 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
     if (Pass.LineBreak || !TagAtFront || Text.size() <= 2) continue;
 
     DispatchTag(Pass, RecognizeTag(Text));
+    Pass.SpaceWidth = -1;
 
     // Tag removal, up to and including the first ">"; without one the rest goes.
     if (!Pass.StopBefore) {
