@@ -28,9 +28,14 @@ bool Visible(HDC dc, int tx, int ty) {
   return false;
 }
 
+// The target pixel under the logical point (x, y); null where it may not be written.
+uint32_t* PixelAt(HDC dc, int x, int y) {
+  const int tx = x + dc->origin.x, ty = y + dc->origin.y;
+  return Visible(dc, tx, ty) ? dc->target->Scanline(ty) + tx : nullptr;
+}
+
 void Plot(HDC dc, int x, int y, uint32_t pixel) {
-  int tx = x + dc->origin.x, ty = y + dc->origin.y;
-  if (Visible(dc, tx, ty)) dc->target->Scanline(ty)[tx] = pixel;
+  if (uint32_t* p = PixelAt(dc, x, y)) *p = pixel;
 }
 
 // One-pixel frame along the inside of r.
@@ -160,8 +165,8 @@ bool DrawFocusRect(HDC dc, const TRect* rect) {
   // Inverts every other pixel of the frame (a checkerboard in target space), each frame
   // pixel at most once, so a second call restores what the first changed.
   auto invert = [&](int x, int y) {
-    int tx = x + dc->origin.x, ty = y + dc->origin.y;
-    if (((tx + ty) & 1) == 0 && Visible(dc, tx, ty)) dc->target->Scanline(ty)[tx] ^= 0x00FFFFFFu;
+    if (((x + dc->origin.x + y + dc->origin.y) & 1) != 0) return;
+    if (uint32_t* p = PixelAt(dc, x, y)) *p ^= 0x00FFFFFFu;
   };
   for (int x = r.Left; x < r.Right; ++x) {
     invert(x, r.Top);
@@ -176,17 +181,16 @@ bool DrawFocusRect(HDC dc, const TRect* rect) {
 
 TColor GetPixel(HDC dc, int x, int y) {
   if (!Drawable(dc)) return clNone;
-  int tx = x + dc->origin.x, ty = y + dc->origin.y;
-  if (!Visible(dc, tx, ty)) return clNone;
-  return TBitmap::ToColor(dc->target->Scanline(ty)[tx]);
+  const uint32_t* p = PixelAt(dc, x, y);
+  return p ? TBitmap::ToColor(*p) : clNone;
 }
 
 TColor SetPixel(HDC dc, int x, int y, TColor color) {
   if (!Drawable(dc)) return clNone;
-  int tx = x + dc->origin.x, ty = y + dc->origin.y;
-  if (!Visible(dc, tx, ty)) return clNone;
-  TColor rgb = ColorToRGB24(color);
-  dc->target->Scanline(ty)[tx] = TBitmap::ToPixel(rgb);
+  uint32_t* p = PixelAt(dc, x, y);
+  if (!p) return clNone;
+  const TColor rgb = ColorToRGB24(color);
+  *p = TBitmap::ToPixel(rgb);
   return rgb;
 }
 
