@@ -38,12 +38,21 @@ void TWindowManager::PaintTree(HWND hwnd, const std::function<void(std::exceptio
 
 void TWindowManager::PaintPending(const std::function<void(std::exception_ptr)>& onError) {
   // A handler that keeps failing must not stop the others from painting; each top-level
-  // tree is painted on its own, and a tree that failed is marked valid.
+  // tree is painted on its own, and a tree that failed is marked valid, so that it is not
+  // painted again and again. A tree that painted cleanly keeps what its handlers
+  // invalidated meanwhile, for the next round.
   std::vector<HWND> tops = topLevels;
   for (HWND top : tops) {
     if (!IsWindow(top) || !top->visible) continue;
-    PaintTree(top, onError);
-    if (!IsWindow(top)) continue;
+    bool failed = false;
+    if (onError)
+      PaintTree(top, [&](std::exception_ptr e) {
+        failed = true;
+        onError(e);
+      });
+    else
+      PaintTree(top, nullptr);
+    if (!failed || !IsWindow(top)) continue;
     std::vector<HWND> order{top};
     for (size_t i = 0; i < order.size(); ++i) {
       order[i]->frameDirty = false;

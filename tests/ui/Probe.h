@@ -23,7 +23,10 @@ class TProbe : public TWinControl {
   void WndProc(TMessage& m) override {
     if (log_ && Watched(m.Msg)) log_->push_back({name_, m.Msg});
     if (m.Msg == WM_MOUSEMOVE) lastMouse = TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-    if (m.Msg == WM_PAINT) ++paints;
+    if (m.Msg == WM_PAINT) {
+      ++paints;
+      if (onPaint) onPaint();
+    }
     if (m.Msg == WM_NCPAINT) ++ncPaints;
     if (throwOn && m.Msg == throwOn) throw Exception(name_ + " failed");
     if (m.Msg == CM_HINTSHOW && onHint) {
@@ -49,6 +52,7 @@ class TProbe : public TWinControl {
   int creates = 0;
   TPoint lastMouse{-1, -1};
   std::function<LRESULT(THintInfo&)> onHint;
+  std::function<void()> onPaint;  // called at every WM_PAINT
 
  protected:
   void CreateParams(TCreateParams& params) override {

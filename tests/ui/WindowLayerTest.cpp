@@ -71,6 +71,26 @@ TEST_F(WindowLayerTest, WindowAndClientDCsAreClippedToTheParent) {
   EXPECT_EQ(after.Pixel(95, 25), clRed);
 }
 
+// A window that a later window's paint handler invalidates is painted in the next round,
+// not forgotten.
+TEST_F(WindowLayerTest, InvalidationDuringAPaintRoundIsKeptForTheNext) {
+  MakeForm();
+  TProbe* first = AddProbe(form.get(), "first", TRect{10, 10, 60, 40});
+  TProbe* second = AddProbe(form.get(), "second", TRect{70, 10, 120, 40});
+  Pump();
+  bool once = true;
+  second->onPaint = [&] {
+    if (once) first->Invalidate();
+    once = false;
+  };
+  const int before = first->paints;
+  second->Invalidate();
+  Pump();
+  Pump();
+  EXPECT_GE(first->paints, before + 1);
+  EXPECT_FALSE(once);
+}
+
 TEST_F(WindowLayerTest, InvalidationPaintsOnceAndRepaintPaintsAtOnce) {
   MakeForm();
   TProbe* p = AddProbe(form.get(), "p", TRect{10, 10, 60, 40});
