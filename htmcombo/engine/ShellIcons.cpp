@@ -40,10 +40,10 @@ bool StatPath(const FileSystemName& Name, struct stat& St) {
   return ::stat(Name.Utf8.c_str(), &St) == 0;
 }
 
-// The platform's file test: an existing file, folders not counted.
-bool FileExists(const FileSystemName& Name) {
+// The platform's file test or its folder test passes: one look at the disk for both.
+bool FileOrFolderExists(const FileSystemName& Name) {
   struct stat St {};
-  return StatPath(Name, St) && !S_ISDIR(St.st_mode);
+  return StatPath(Name, St);
 }
 
 bool FolderExists(const FileSystemName& Name) {
@@ -120,7 +120,7 @@ void DrawShellIcon(TCanvas& Canvas, int32_t X, int32_t Y, const String& IconName
   if (!IconName.empty() && !IsNumber) {
     // Looked up on the disk every time: a file or folder may come or go at any moment.
     const FileSystemName& Path = CachedFileSystemName(IconName);
-    if (FileExists(Path) || FolderExists(Path))
+    if (FileOrFolderExists(Path))
       Index = ShellIconIndex(Path.Utf8, /*useFileAttributes=*/false);
     else
       Index = ShellIconIndex(Path.Utf8, /*useFileAttributes=*/true);  // by name and type alone
