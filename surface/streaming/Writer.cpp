@@ -9,6 +9,12 @@ const TStreamClass& ClassOf(const TPersistent& obj) {
   if (!cls) throw EWriteError(String("Class ") + typeid(obj).name() + " is not registered for streaming");
   return *cls;
 }
+
+// Four bytes, least significant first.
+void WriteLittleEndian32(TStream& stream, uint32_t v) {
+  uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+  stream.WriteBuffer(b, 4);
+}
 }  // namespace
 
 void TWriter::WriteValue(TValueType type) {
@@ -30,9 +36,7 @@ void TWriter::WriteInteger(int64_t value) {
     if (value < INT32_MIN || value > INT32_MAX)
       throw EWriteError("Integer " + std::to_string(value) + " does not fit in 32 bits");
     WriteValue(vaInt32);
-    uint32_t v = uint32_t(int32_t(value));
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    stream_.WriteBuffer(b, 4);
+    WriteLittleEndian32(stream_, uint32_t(int32_t(value)));
   }
 }
 
@@ -51,9 +55,7 @@ void TWriter::WriteString(const String& value) {
   }
   if (value.size() > UINT32_MAX) throw EWriteError("String too long for form data");
   WriteValue(vaLString);
-  uint32_t n = uint32_t(value.size());
-  uint8_t b[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-  stream_.WriteBuffer(b, 4);
+  WriteLittleEndian32(stream_, uint32_t(value.size()));
   stream_.WriteBuffer(value.data(), value.size());
 }
 
@@ -67,9 +69,7 @@ void TWriter::WriteBinary(const std::function<void(TStream&)>& write) {
   write(bytes);
   if (bytes.ByteCount() > UINT32_MAX) throw EWriteError("Binary value too long for form data");
   WriteValue(vaBinary);
-  uint32_t n = uint32_t(bytes.ByteCount());
-  uint8_t b[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-  stream_.WriteBuffer(b, 4);
+  WriteLittleEndian32(stream_, uint32_t(bytes.ByteCount()));
   bytes.SaveToStream(stream_);
 }
 
