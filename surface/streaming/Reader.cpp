@@ -16,6 +16,11 @@ String Hex(unsigned v) {
   std::snprintf(buf, sizeof buf, "0x%02X", v & 0xFFu);
   return buf;
 }
+
+// Four bytes, least significant first.
+uint32_t LittleEndian32(const uint8_t b[4]) {
+  return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
 }  // namespace
 
 void TReader::ReadBytes(void* buffer, size_t count, const char* what) {
@@ -57,7 +62,7 @@ int64_t TReader::ReadInteger() {
       return int16_t(uint16_t(b[0] | (b[1] << 8)));
     case vaInt32:
       ReadBytes(b, 4, "a 32-bit integer");
-      return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+      return int32_t(LittleEndian32(b));
     default:
       throw EReadError("Bad value tag " + Hex(tag) + " where an integer was expected");
   }
@@ -77,7 +82,7 @@ String TReader::ReadString() {
   if (tag != vaLString) throw EReadError("Bad value tag " + Hex(tag) + " where a string was expected");
   uint8_t b[4];
   ReadBytes(b, 4, "the length of a string");
-  uint32_t n = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+  uint32_t n = LittleEndian32(b);
   if (int64_t(n) > Remaining()) throw EReadError("Form data cut short while reading a string");
   String s(n, '\0');
   ReadBytes(s.data(), n, "a string");
@@ -284,7 +289,7 @@ void TReader::ReadValueInto(TPersistent& instance, const TPropertyInfo& p, const
       if (tag != vaBinary) BadTag(tag, name);
       uint8_t b[4];
       ReadBytes(b, 4, "the size of a binary value");
-      uint32_t n = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+      uint32_t n = LittleEndian32(b);
       if (int64_t(n) > Remaining()) throw EReadError("Form data cut short while reading " + name);
       TMemoryStream data;
       data.SetSize(n);
