@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "surface/core/Colors.h"
+#include "surface/core/Component.h"
 #include "surface/core/Geometry.h"
 #include "surface/core/Strings.h"
 #include "surface/gdi/DeviceContext.h"
@@ -42,9 +43,8 @@ struct TFontStyles {
 constexpr TFontStyles operator+(TFontStyle a, TFontStyle b) { return TFontStyles(a) + b; }
 
 // The parts of a drawing tool that a canvas watches.
-class TGraphicsObject {
+class TGraphicsObject : public TPersistent {
  public:
-  virtual ~TGraphicsObject() = default;
   // Called after every change, before the old handle is given back.
   std::function<void()> OnChange;
 

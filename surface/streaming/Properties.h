@@ -7,6 +7,8 @@
 //       .Inherit<TComponent>()
 //       .Integer("Size", &TThing::Size, &TThing::SetSize, 0)
 //       .Object("Picture", [](TThing& t) { return t.Picture(); })
+//       .Colour("Color", &TThing::Color, &TThing::SetColor, clWindow)
+//       .StoredWhen([](TThing& t) { return !t.ParentColor(); })
 //       .Build());
 #include <functional>
 #include <type_traits>
@@ -57,6 +59,9 @@ struct TPropertyInfo {
   std::function<void(TPersistent&, TComponent*)> setComponent;
   std::function<bool(TPersistent&)> isBound;  // Event
   std::function<void(TPersistent&)> unbind;   // Event
+  // When set and false, the property is not written whatever its value (a setting
+  // taken from elsewhere, such as a control's colour from its parent).
+  std::function<bool(TPersistent&)> isStored;
 };
 
 struct TStreamClass {
@@ -182,6 +187,12 @@ class TPropertyBuilder {
     TPropertyInfo& p = Add(std::move(name), TPropertyKind::Event);
     p.isBound = [member](TPersistent& o) { return bool(Self(o).*member); };
     p.unbind = [member](TPersistent& o) { Self(o).*member = nullptr; };
+    return *this;
+  }
+  // The property declared last is written only while stored(instance) is true.
+  template <class P>
+  TPropertyBuilder& StoredWhen(P stored) {
+    cls_.properties.back().isStored = [stored](TPersistent& o) { return bool(std::invoke(stored, Self(o))); };
     return *this;
   }
   // Children written after this component's properties.

@@ -100,6 +100,7 @@ void TWriter::WriteProperties(TPersistent& instance, const String& prefix) {
 }
 
 void TWriter::WriteProperty(TPersistent& instance, const TPropertyInfo& p, const String& prefix) {
+  if (p.isStored && !p.isStored(instance)) return;
   const String name = prefix + p.name;
   switch (p.kind) {
     case TPropertyKind::Integer:

@@ -256,6 +256,17 @@ void TControl::SetCursor(TCursor value) {
   Perform(CM_CURSORCHANGED);
 }
 
+void TControl::SetPopupMenu(TComponent* menu) {
+  if (popupMenu_ && popupMenu_ != menu) RemoveFreeNotification(popupMenu_);
+  popupMenu_ = menu;
+  if (menu) FreeNotification(menu);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
+}
+
 void TControl::SetCaption(const String& value) {
   if (value == caption_) return;
   caption_ = value;

@@ -32,6 +32,18 @@ using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState, int x, 
 using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState)>;
 using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
+// Drag and drop: the settings and events a control publishes. The toolkit starts no
+// drags of its own, so the events are only raised by code that drives a drag.
+enum class TDragMode { dmManual, dmAutomatic };
+constexpr TDragMode dmManual = TDragMode::dmManual;
+constexpr TDragMode dmAutomatic = TDragMode::dmAutomatic;
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragDropEvent = std::function<void(TObject* sender, TObject* source, int x, int y)>;
+using TDragOverEvent = std::function<void(TObject* sender, TObject* source, int x, int y,
+                                          TDragState state, bool& accept)>;
+using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
+using TStartDragEvent = std::function<void(TObject* sender, TObject*& dragObject)>;
+
 // The shift state of a mouse message's key flags plus the held Alt key.
 TShiftState KeysToShiftState(WPARAM keys);
 // The shift state of the modifiers held now.
@@ -96,6 +108,15 @@ class TControl : public TComponent {
   void SetHint(const String& value) { hint_ = value; }
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor value);
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int value) { helpContext_ = value; }
+  TDragMode DragMode() const { return dragMode_; }
+  void SetDragMode(TDragMode value) { dragMode_ = value; }
+  TCursor DragCursor() const { return dragCursor_; }
+  void SetDragCursor(TCursor value) { dragCursor_ = value; }
+  // The context menu component; the link is dropped when that component goes away.
+  TComponent* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TComponent* menu);
   const String& Caption() const { return caption_; }
   void SetCaption(const String& value);
   const String& Text() const { return caption_; }
@@ -118,6 +139,10 @@ class TControl : public TComponent {
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
+  TDragDropEvent OnDragDrop;
+  TDragOverEvent OnDragOver;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
 
   // True while the control object exists (for references that may outlive it).
   static bool IsAlive(const TControl* control);
@@ -125,6 +150,7 @@ class TControl : public TComponent {
  protected:
   // The area of this control in its parent's client coordinates is invalidated.
   void InvalidateControl();
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   friend class TWinControl;
@@ -143,6 +169,10 @@ class TControl : public TComponent {
   bool parentShowHint_ = true;
   String hint_;
   TCursor cursor_ = crDefault;
+  int helpContext_ = 0;
+  TDragMode dragMode_ = dmManual;
+  TCursor dragCursor_ = crDrag;
+  TComponent* popupMenu_ = nullptr;
   String caption_;
 };
 
