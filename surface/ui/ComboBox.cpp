@@ -256,8 +256,9 @@ void TCustomComboBox::NativeDropDown(bool tracking) {
   int height = requestedHeight_ - VisibleHeight();
   height = std::min(height, (count ? total : itemHeight_) + border);
   height = std::max(height, ListItemHeight(count ? std::max(curSel_, 0) : 0) + border);
-  int width = std::max(window.Width(), droppedWidth_);
   TRect screen = TWindowManager::Instance().Backend().ScreenRect();
+  // At least as wide as the control, at most as wide as the screen.
+  int width = std::max(window.Width(), std::min(droppedWidth_, screen.Width()));
   TRect r{window.Left, window.Bottom, window.Left + width, window.Bottom + height};
   if (r.Bottom > screen.Bottom && window.Top - height >= screen.Top) OffsetRect(r, 0, -height - window.Height());
   if (r.Right > screen.Right) OffsetRect(r, std::max(screen.Right - r.Right, screen.Left - r.Left), 0);

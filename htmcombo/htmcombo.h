@@ -1,0 +1,5 @@
+#pragma once
+// htmcombo: the HTML combo box and the markup engine that paints its items.
+#include "htmcombo/controls/HTMLComboBox.h"
+#include "htmcombo/engine/RenderHtml.h"
+#include "htmcombo/engine/StripHtml.h"
