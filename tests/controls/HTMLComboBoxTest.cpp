@@ -6,82 +6,13 @@
 #include <vector>
 
 #include "PictureContainer/PictureContainer.h"
-#include "htmcombo/controls/HTMLComboBox.h"
 #include "htmcombo/engine/RenderHtml.h"
 #include "surface/raster/ImageList.h"
-#include "surface/ui/ComboListWindow.h"
-#include "tests/ui/HeadlessFixture.h"
+#include "tests/controls/HTMLComboFixture.h"
 
 namespace {
 
-// Records what the window is told about its height and exposes the owner-draw calls.
-class TTestCombo : public THTMLComboBox {
- public:
-  using THTMLComboBox::THTMLComboBox;
-  using THTMLComboBox::MeasureItem;
-
-  std::vector<int> movedHeights;  // the height of every move asked of the window
-  int paints = 0;
-
-  void WndProc(TMessage& m) override {
-    if (m.Msg == WM_WINDOWPOSCHANGING) movedHeights.push_back(reinterpret_cast<WINDOWPOS*>(m.LParam)->cy);
-    if (m.Msg == WM_PAINT) ++paints;
-    THTMLComboBox::WndProc(m);
-  }
-};
-
-const TColor kWindow = ColorToRGB(clWindow);
-const TColor kWindowText = ColorToRGB(clWindowText);
-const TColor kHighlight = ColorToRGB(clHighlight);
-const TColor kHighlightText = ColorToRGB(clHighlightText);
-constexpr TColor kLink = 0x0000C000;  // a URLColor unlike every system colour used
-// Text starts 3 pixels into the item: moved 2 right by the control, 1 more by the engine.
-constexpr int kInset = 3;
-
-class HTMLComboTest : public HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    MakeForm(400, 300);
-    // The items are laid out with the test face, whose glyphs are solid 10 x 10 boxes.
-    form->Font().SetName("TestBox");
-    form->Font().SetHeight(-10);
-    Pump();
-    // Taken before the control exists: whatever it takes it gives back when it goes.
-    baseline = LiveHandles();
-    combo = new TTestCombo(form.get());
-    combo->SetParent(form.get());
-    combo->SetBounds(10, 10, 200, 22);
-    combo->SetURLColor(kLink);
-    for (const char* s : {"ab<A href=\"x\">cd</A>", "plain", "<B>bold</B> text", "fourth", "fifth"})
-      combo->Items().Add(s);
-    combo->SetItemIndex(0);
-    Pump();
-  }
-
-  // Ends the scenario: the control goes, and with it every handle it held.
-  void ExpectHandlesBack() {
-    Pump();
-    delete combo;
-    combo = nullptr;
-    Pump();
-    EXPECT_EQ(LiveHandles(), baseline);
-  }
-
-
-  TComboListWindow& List() { return *combo->ListWindow(); }
-  TPoint ListItemPoint(int index) {
-    TRect item = List().ItemRect(index);
-    TPoint p{item.Right - 20, (item.Top + item.Bottom) / 2};
-    ClientToScreen(List().Handle(), &p);
-    return p;
-  }
-  TPoint Field() { return AtWindow(*combo, 60, 10); }
-  void ClickField() { Click(Field()); }
-
-  TTestCombo* combo = nullptr;
-  HandleCounts baseline;
-};
+using HTMLComboTest = HTMLComboFixture;
 
 // ---- construction, style -----------------------------------------------------------
 
@@ -202,14 +133,14 @@ TEST_F(HTMLComboTest, MeasureItemLaysOutWithTheCanvasDefaultFontAndSetsTheItemHe
   // The same markup measured on a canvas of its own with a new canvas's font.
   int totalHeight = 0;
   {
-  TBitmap bmp(combo->ClientWidth(), 1000);
-  String hitAnchor, plainText, focusedAnchor;
-  int maxLineWidth, anchorCount, hitIndex;
-  TRect hitRect;
-  RenderHTML(bmp.Canvas(), combo->Items()[1], TRect{0, 0, combo->ClientWidth(), 1000}, nullptr, 0, 0,
-             -1, -1, 0, true, true, false, true, true, false, true, 1.0, clBlue, clNone, clNone, clBlack,
-             hitAnchor, plainText, focusedAnchor, maxLineWidth, totalHeight, anchorCount, hitIndex,
-             hitRect, nullptr, nullptr);
+    TBitmap bmp(combo->ClientWidth(), 1000);
+    String hitAnchor, plainText, focusedAnchor;
+    int maxLineWidth, anchorCount, hitIndex;
+    TRect hitRect;
+    RenderHTML(bmp.Canvas(), combo->Items()[1], TRect{0, 0, combo->ClientWidth(), 1000}, nullptr, 0, 0,
+               -1, -1, 0, true, true, false, true, true, false, true, 1.0, clBlue, clNone, clNone, clBlack,
+               hitAnchor, plainText, focusedAnchor, maxLineWidth, totalHeight, anchorCount, hitIndex,
+               hitRect, nullptr, nullptr);
   }
   ASSERT_GT(totalHeight, 0);
   ASSERT_NE(totalHeight, 3 * 40);
