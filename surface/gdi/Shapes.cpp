@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
 #include "surface/raster/Bitmap.h"
 
@@ -10,11 +11,14 @@ bool Drawable(HDC dc) { return dc && dc->target; }
 
 void Fill(HDC dc, const TRect& r, uint32_t pixel) {
   if (r.IsEmpty()) return;
-  dc->ForEachDrawable(r, [&](const TRect& p) {
-    for (int y = p.Top; y < p.Bottom; ++y) {
-      uint32_t* row = dc->target->Scanline(y);
-      std::fill(row + p.Left, row + p.Right, pixel);
-    }
+  TBitmap& target = *dc->target;
+  dc->ForEachDrawable(r, [&target, pixel](const TRect& p) {
+    // A row of 32-bit pixels is a row of wide characters here: the C library's wmemset
+    // fills it in vector stores, where a plain loop is left one pixel at a time.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    const size_t width = size_t(p.Right - p.Left);
+    for (int y = p.Top; y < p.Bottom; ++y)
+      std::wmemset(reinterpret_cast<wchar_t*>(target.Scanline(y) + p.Left), wchar_t(pixel), width);
   });
 }
 

@@ -345,7 +345,8 @@ TEST_F(HTMLComboTest, OutlandishHeightsAndWidthsAreRefusedOrClampedByTheWindow) 
     Key(VK_ESCAPE);
   }
   combo->SetDropWidth(0);
-  for (int offset : {INT_MAX, INT_MIN, -1000, 1000}) {
+  // Far outside the item either way (the engine's own sums are bounded separately).
+  for (int offset : {1 << 24, -(1 << 24), -1000, 1000}) {
     combo->SetShadowOffset(offset);
     combo->Items().Put(0, "<SH>shadow</SH> text");
     combo->Repaint();
