@@ -17,11 +17,10 @@ void TBaseCustomComboBox::SetAutoFocus(bool value) { autoFocus_ = value; }
 void TBaseCustomComboBox::SetFlat(bool value) {
   if (value == flat_) return;
   flat_ = value;
-  // The flat frame covers the sunken edge; without it the edge comes back. The control
-  // stops following its parent's Ctl3D also when the value happens to be the same, so
-  // that a later change of the parent cannot take the edge away again.
+  // The flat frame covers the sunken edge; without it the edge comes back. Ctl3D stops
+  // following the parent only when this changes it: a control that leaves the flat look
+  // while its edge is already on keeps following its form, as stored forms expect.
   SetCtl3D(!value);
-  SetParentCtl3D(false);
   Invalidate();
 }
 

@@ -237,17 +237,25 @@ TEST_F(ConformanceFlatFrame, ListNotificationsInvalidateTheWholeStripHeight) {
 }
 
 
-// Leaving the flat look keeps the sunken edge for good, even on a control that followed
-// its form's Ctl3D when the setting changed.
-TEST_F(ConformanceFlatFrame, FlatOffStopsFollowingTheParentsCtl3D) {
+// Leaving the flat look switches the sunken edge on; a control whose edge is on already
+// (it follows its form) keeps following the form, and one whose edge was off stops.
+TEST_F(ConformanceFlatFrame, FlatOffFollowsTheParentsCtl3DUnlessItChangesIt) {
   ASSERT_TRUE(combo->Ctl3D());
   ASSERT_TRUE(combo->ParentCtl3D());
   combo->SetFlat(false);
   EXPECT_TRUE(combo->Ctl3D());
+  EXPECT_TRUE(combo->ParentCtl3D());
+  form->SetCtl3D(false);
+  EXPECT_FALSE(combo->Ctl3D());
+  EXPECT_EQ(combo->ClientWidth(), combo->Width());
+
+  combo->SetFlat(true);   // the edge was off: no change of Ctl3D
+  combo->SetFlat(false);  // switches it on, and so stops following
+  EXPECT_TRUE(combo->Ctl3D());
   EXPECT_FALSE(combo->ParentCtl3D());
+  form->SetCtl3D(true);
   form->SetCtl3D(false);
   EXPECT_TRUE(combo->Ctl3D());
-  EXPECT_EQ(combo->ClientWidth(), combo->Width() - 4);
 }
 
 }  // namespace
