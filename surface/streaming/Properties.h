@@ -72,6 +72,10 @@ struct TStreamClass {
   // The components written as this one's children; by default a root writes the
   // components it owns and any other component writes none.
   std::function<std::vector<TComponent*>(TComponent&)> children;
+  // Called by the reader for a component it created, stored under parent (the
+  // component whose children it is read with), before its properties are read:
+  // a control takes parent as its parent there. Unset: nothing is done.
+  std::function<void(TComponent& child, TComponent& parent)> adopt;
   std::vector<TPropertyInfo> properties;
 
   const TPropertyInfo* Find(const String& propName) const;
@@ -97,13 +101,17 @@ class TPropertyBuilder {
       cls_.create = [](TComponent* owner) -> TComponent* { return new T(owner); };
   }
 
-  // Puts the properties of an already registered base class first.
+  // Puts the properties of an already registered base class first and takes its
+  // children and adopt hooks unless this class has its own.
   template <class Base>
   TPropertyBuilder& Inherit() {
     static_assert(std::is_base_of_v<Base, T>);
     if constexpr (std::is_same_v<Base, TComponent>) RegisterComponentStreamClass();
-    if (const TStreamClass* base = FindStreamClass(typeid(Base)))
+    if (const TStreamClass* base = FindStreamClass(typeid(Base))) {
       cls_.properties.insert(cls_.properties.end(), base->properties.begin(), base->properties.end());
+      if (!cls_.children) cls_.children = base->children;
+      if (!cls_.adopt) cls_.adopt = base->adopt;
+    }
     return *this;
   }
 
@@ -198,6 +206,12 @@ class TPropertyBuilder {
   // Children written after this component's properties.
   TPropertyBuilder& Children(std::function<std::vector<TComponent*>(T&)> children) {
     cls_.children = [children](TComponent& c) { return children(static_cast<T&>(c)); };
+    return *this;
+  }
+
+  // What the reader does with a new instance of this class stored under parent.
+  TPropertyBuilder& Adopt(std::function<void(T& child, TComponent& parent)> adopt) {
+    cls_.adopt = [adopt](TComponent& child, TComponent& parent) { adopt(static_cast<T&>(child), parent); };
     return *this;
   }
 

@@ -203,7 +203,7 @@ TEST_F(Streaming, FailedReadFreesWhatItCreated) {
     Read(target, std::vector<uint8_t>(s.begin(), s.end()));
     ADD_FAILURE();
   } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), "Unresolved reference to 'Ghost' in property Buddy");
+    EXPECT_EQ(e.Message(), "Unresolved reference to 'Ghost' for property Buddy of Child at offset 49");
   }
   EXPECT_EQ(target.ComponentCount(), 0);
   EXPECT_EQ(loadedCalls, 0);
@@ -217,21 +217,21 @@ TEST_F(Streaming, MalformedStreamsAreRefused) {
     String data;
     const char* message;
   } cases[] = {
-      {"TPF", "Form data cut short while reading the form-data signature"},
-      {head + "\x05" "Count\x13\x00" + end2, "Bad value tag 0x13 for property Count"},
-      {head + "\x05Shape\x07\x04shXX" + end2, "Invalid value shXX for property Shape"},
-      {head + "\x05" "Color\x07\x05" "clFoo" + end2, "Invalid colour clFoo for property Color"},
-      {head + "\x0A" "Font.Style\x0B\x03" "fsX" + String(1, '\0') + end2, "Invalid value fsX for property Font.Style"},
-      {head + "\x04" "Font\x02\x01" + end2, "Property Font is an object; only its sub-properties can be stored"},
-      {head + "\x0A" "Count.Size\x02\x01" + end2, "Property Count of TSample has no sub-properties"},
-      {head + "\x04" "Blob\x0A\xFF\xFF\xFF\xFF\x01" + end2, "Form data cut short while reading Blob"},
-      {head + "\x07" "Caption\x0C\xFF\xFF\xFF\x7F" + end2, "Form data cut short while reading a string"},
-      {head + "\x07OnClick\x07\x03" "Bad" + end2, "Unknown method Bad for event OnClick"},
-      {head + String(1, '\0') + "\x07TNobody\x01X" + end2 + String(1, '\0'), "Class TNobody not found"},
+      {"TPF", "Form data cut short while reading the form-data signature at offset 0"},
+      {head + "\x05" "Count\x13\x00" + end2, "Bad value tag 0x13 for property Count of R at offset 20"},
+      {head + "\x05Shape\x07\x04shXX" + end2, "Invalid value shXX for property Shape of R at offset 20"},
+      {head + "\x05" "Color\x07\x05" "clFoo" + end2, "Invalid colour clFoo for property Color of R at offset 20"},
+      {head + "\x0A" "Font.Style\x0B\x03" "fsX" + String(1, '\0') + end2, "Invalid value fsX for property Font.Style of R at offset 26"},
+      {head + "\x04" "Font\x02\x01" + end2, "An object is stored only through its sub-properties for property Font of R at offset 19"},
+      {head + "\x0A" "Count.Size\x02\x01" + end2, "Unknown property Count.Size (Count has no sub-properties) in R at offset 14"},
+      {head + "\x04" "Blob\x0A\xFF\xFF\xFF\xFF\x01" + end2, "Form data cut short while reading a binary value for property Blob of R at offset 19"},
+      {head + "\x07" "Caption\x0C\xFF\xFF\xFF\x7F" + end2, "Form data cut short while reading a string for property Caption of R at offset 22"},
+      {head + "\x07OnClick\x07\x03" "Bad" + end2, "Unknown method Bad for property OnClick of R at offset 22"},
+      {head + String(1, '\0') + "\x07TNobody\x01X" + end2 + String(1, '\0'), "Class TNobody not found in R at offset 15"},
       {head + String(1, '\0') + "\x07TSample\x01X" + end2 + "\x07TSample\x01X" + end2 + String(1, '\0'),
-       "A component named X already exists"},
-      {head + "\x04Rows\x0E" + String(1, '\0') + "\x04Rows\x0E" + String(1, '\0') + end2, "Property Rows stored twice"},
-      {head + String(1, '\0'), "Form data cut short while reading a value tag"},
+       "A component named X already exists in R at offset 27"},
+      {head + "\x04Rows\x0E" + String(1, '\0') + "\x04Rows\x0E" + String(1, '\0') + end2, "Collection stored twice for property Rows of R at offset 26"},
+      {head + String(1, '\0'), "Form data cut short while reading a value tag in R at offset 15"},
   };
   for (const Case& c : cases) {
     TSample target(nullptr);
@@ -254,7 +254,7 @@ TEST_F(Streaming, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     Read(target, std::vector<uint8_t>(s.begin(), s.end()));
     ADD_FAILURE();
   } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), "Components nested too deeply");
+    EXPECT_EQ(e.Message(), "Components nested too deeply in TSample at offset 335");
   }
   EXPECT_EQ(target.ComponentCount(), 0);
 }
