@@ -65,7 +65,8 @@ TStoredBitmap ParseBitmap(const uint8_t* d, size_t size, int bitsPerPixel, const
   if (Get32(d + 14) != kInfoHeaderBytes) Refuse("the " + name + " has no 40-byte info header");
   const int32_t width = int32_t(Get32(d + 18)), height = int32_t(Get32(d + 22));
   if (Get16(d + 26) != 1 || Get16(d + 28) != uint32_t(bitsPerPixel) || Get32(d + 30) != 0)
-    Refuse("the " + name + " is not an uncompressed bitmap of " + std::to_string(bitsPerPixel) + " bits per pixel");
+    Refuse("the " + name + " is not an uncompressed bitmap of " + std::to_string(bitsPerPixel) +
+           (bitsPerPixel == 1 ? " bit" : " bits") + " per pixel");
   if (width < 0 || height <= 0) Refuse("the " + name + " has a negative size or is stored top-down");
   b.width = width;
   b.height = height;
