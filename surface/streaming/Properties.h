@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <optional>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "surface/core/Collection.h"
@@ -24,7 +25,7 @@ class TReader;
 class TWriter;
 
 enum class TPropertyKind {
-  Integer,    // 8/16/32-bit integer tags
+  Integer,    // 8/16/32-bit integer tags, or vaIdent for a value with a name
   Boolean,    // vaFalse / vaTrue
   String,     // vaString / vaLString (declared with Text)
   Ident,      // an enumeration: vaIdent with one of Names
@@ -44,6 +45,8 @@ struct TPropertyInfo {
   std::optional<int64_t> ordinalDefault;  // Integer, Boolean, Ident, Colour, Set
   std::optional<String> stringDefault;    // String
   std::vector<String> names;              // Ident values / Set elements, by ordinal
+  // Integer: values written as a name when they have one (character sets).
+  std::vector<std::pair<int64_t, String>> valueNames;
 
   std::function<int64_t(TPersistent&)> getOrdinal;
   std::function<void(TPersistent&, int64_t)> setOrdinal;
@@ -195,6 +198,12 @@ class TPropertyBuilder {
     TPropertyInfo& p = Add(std::move(name), TPropertyKind::Event);
     p.isBound = [member](TPersistent& o) { return bool(Self(o).*member); };
     p.unbind = [member](TPersistent& o) { Self(o).*member = nullptr; };
+    return *this;
+  }
+  // The integer property declared last writes these values by name, and reads the
+  // names as well as numbers.
+  TPropertyBuilder& ValueNames(std::vector<std::pair<int64_t, String>> names) {
+    cls_.properties.back().valueNames = std::move(names);
     return *this;
   }
   // The property declared last is written only while stored(instance) is true.

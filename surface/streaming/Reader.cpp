@@ -291,6 +291,15 @@ void TReader::ReadValueInto(TPersistent& instance, const TPropertyInfo& p, const
   TValueType tag = PeekValue();
   switch (p.kind) {
     case TPropertyKind::Integer:
+      if (tag == vaIdent && !p.valueNames.empty()) {
+        String ident = ReadIdent();
+        for (const auto& [value, valueName] : p.valueNames)
+          if (SameText(valueName, ident)) {
+            p.setOrdinal(instance, value);
+            return;
+          }
+        Fail("Invalid value " + ident, start);
+      }
       if (tag != vaInt8 && tag != vaInt16 && tag != vaInt32) BadTag(tag, start);
       p.setOrdinal(instance, ReadInteger());
       return;

@@ -4,6 +4,19 @@
 #include "surface/ui/Label.h"
 #include "surface/ui/WinControl.h"
 
+namespace {
+// The character sets that form data names (the Windows values).
+const std::vector<std::pair<int64_t, String>> kCharsetNames = {
+    {0, "ANSI_CHARSET"},       {1, "DEFAULT_CHARSET"},     {2, "SYMBOL_CHARSET"},
+    {77, "MAC_CHARSET"},       {128, "SHIFTJIS_CHARSET"},  {129, "HANGEUL_CHARSET"},
+    {130, "JOHAB_CHARSET"},    {134, "GB2312_CHARSET"},    {136, "CHINESEBIG5_CHARSET"},
+    {161, "GREEK_CHARSET"},    {162, "TURKISH_CHARSET"},   {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},   {178, "ARABIC_CHARSET"},    {186, "BALTIC_CHARSET"},
+    {204, "RUSSIAN_CHARSET"},  {222, "THAI_CHARSET"},      {238, "EASTEUROPE_CHARSET"},
+    {255, "OEM_CHARSET"},
+};
+}  // namespace
+
 void RegisterControlClasses() {
   if (FindStreamClass(typeid(TControl))) return;
 
@@ -11,6 +24,7 @@ void RegisterControlClasses() {
   RegisterStreamClass(
       TPropertyBuilder<TFont>("TFont")
           .Integer("Charset", &TFont::Charset, &TFont::SetCharset)
+          .ValueNames(kCharsetNames)
           .Colour("Color", &TFont::Color, &TFont::SetColor)
           .Integer("Height", &TFont::Height, &TFont::SetHeight)
           .Text("Name", &TFont::Name, &TFont::SetName)
@@ -36,7 +50,9 @@ void RegisterControlClasses() {
                           })
                           .Build());
 
-  // Colour and font are stored only where they are not the parent's.
+  // Colour and font are stored only where they are not the parent's. A label read
+  // with AutoSize keeps its stored size: it is measured again when its caption or
+  // font next changes, so that the form shows, and writes back, what was stored.
   RegisterStreamClass(
       TPropertyBuilder<TLabel>("TLabel")
           .Inherit<TControl>()

@@ -43,6 +43,7 @@ struct TSample : TComponent {
   std::vector<uint8_t> blob;
   TComponent* buddy = nullptr;
   TComponent* buddyAtLoaded = nullptr;
+  int32_t charset = 1;
   TNotifyEvent OnClick;
   void Loaded() override {
     ++loadedCalls;
@@ -81,6 +82,8 @@ void RegisterSampleClasses() {
                     in->ReadBuffer(s.blob.data(), s.blob.size());
                   },
                   [](TSample& s, TStream* out) { out->WriteBuffer(s.blob.data(), s.blob.size()); })
+          .Integer("Charset", [](TSample& s) { return s.charset; }, [](TSample& s, int64_t v) { s.charset = int32_t(v); }, 1)
+          .ValueNames({{0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"}, {204, "RUSSIAN_CHARSET"}})
           .Build());
 }
 
@@ -145,6 +148,44 @@ TEST_F(Streaming, ValuesAreWrittenInDeclarationOrderWithTheirTags) {
   expected += S("\x04" "Blob\x0A\x03\x00\x00\x00\x01\x02\x03");
   expected += String("\0\0", 2);
   EXPECT_EQ(Text(Write(root)), expected);
+}
+
+TEST_F(Streaming, IntegersWithANameAreWrittenByNameAndReadEitherWay) {
+  const String head = String("TPF0") + "\x07TSample\x01R";
+  const String end2("\0\0", 2);
+  struct Case {
+    int32_t value;
+    String stored;  // the property as written
+  } cases[] = {
+      {204, String("\x07" "Charset\x07\x0FRUSSIAN_CHARSET")},
+      {0, String("\x07" "Charset\x07\x0C" "ANSI_CHARSET")},
+      {77, String("\x07" "Charset\x02\x4D")},  // no name: a number
+  };
+  for (const Case& c : cases) {
+    TSample root(nullptr);
+    root.SetName("R");
+    root.charset = c.value;
+    const String text = Text(Write(root));
+    EXPECT_NE(text.find(c.stored), String::npos) << c.value;
+    TSample copy(nullptr);
+    Read(copy, std::vector<uint8_t>(text.begin(), text.end()));
+    EXPECT_EQ(copy.charset, c.value);
+  }
+  // A named value may also be stored as its number, and any case of its name is read.
+  for (const String& stored : {String("\x07" "Charset\x03\xCC\x00", 11), String("\x07" "Charset\x07\x0Frussian_charset")}) {
+    const String data = head + stored + S("\x04Rows\x0E\x00") + end2;
+    TSample copy(nullptr);
+    Read(copy, std::vector<uint8_t>(data.begin(), data.end()));
+    EXPECT_EQ(copy.charset, 204);
+  }
+  const String bad = head + "\x07" "Charset\x07\x05" "BOGUS" + end2;
+  TSample target(nullptr);
+  try {
+    Read(target, std::vector<uint8_t>(bad.begin(), bad.end()));
+    ADD_FAILURE();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Invalid value BOGUS for property Charset of R at offset 22");
+  }
 }
 
 TEST_F(Streaming, RoundTripWithChildrenCollectionsAndForwardReferences) {
