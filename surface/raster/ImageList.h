@@ -35,6 +35,8 @@ class TImageList : public TComponent {
   void SetWidth(int width);
   void SetHeight(int height);
   int Count() const { return int(list_.images.size()); }
+  // The pixels of image `index` (0xAARRGGBB, Width() x Height(), top-down).
+  const std::vector<uint32_t>& ImagePixels(int index) const { return list_.images.at(size_t(index)); }
 
   // Adds an image (scaled to the list's size when it differs); mask pixels that are
   // not black make the image transparent there. Returns the new index.
@@ -48,6 +50,14 @@ class TImageList : public TComponent {
   void Draw(TCanvas& canvas, int x, int y, int index);
   HIMAGELIST Handle() { return &list_; }
 
+  // Where a form designer showed the list; only stored.
+  int32_t Left() const { return left_; }
+  void SetLeft(int32_t left) { left_ = left; }
+  int32_t Top() const { return top_; }
+  void SetTop(int32_t top) { top_ = top; }
+
  private:
   ImageListObject list_;
+  int32_t left_ = 0;
+  int32_t top_ = 0;
 };

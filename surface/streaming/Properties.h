@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <optional>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "surface/core/Collection.h"
@@ -24,7 +25,7 @@ class TReader;
 class TWriter;
 
 enum class TPropertyKind {
-  Integer,    // 8/16/32-bit integer tags
+  Integer,    // 8/16/32-bit integer tags, or vaIdent for a value with a name
   Boolean,    // vaFalse / vaTrue
   String,     // vaString / vaLString (declared with Text)
   Ident,      // an enumeration: vaIdent with one of Names
@@ -44,6 +45,8 @@ struct TPropertyInfo {
   std::optional<int64_t> ordinalDefault;  // Integer, Boolean, Ident, Colour, Set
   std::optional<String> stringDefault;    // String
   std::vector<String> names;              // Ident values / Set elements, by ordinal
+  // Integer: values written as a name when they have one (character sets).
+  std::vector<std::pair<int64_t, String>> valueNames;
 
   std::function<int64_t(TPersistent&)> getOrdinal;
   std::function<void(TPersistent&, int64_t)> setOrdinal;
@@ -72,6 +75,10 @@ struct TStreamClass {
   // The components written as this one's children; by default a root writes the
   // components it owns and any other component writes none.
   std::function<std::vector<TComponent*>(TComponent&)> children;
+  // Called by the reader for a component it created, stored under parent (the
+  // component whose children it is read with), before its properties are read:
+  // a control takes parent as its parent there. Unset: nothing is done.
+  std::function<void(TComponent& child, TComponent& parent)> adopt;
   std::vector<TPropertyInfo> properties;
 
   const TPropertyInfo* Find(const String& propName) const;
@@ -97,13 +104,17 @@ class TPropertyBuilder {
       cls_.create = [](TComponent* owner) -> TComponent* { return new T(owner); };
   }
 
-  // Puts the properties of an already registered base class first.
+  // Puts the properties of an already registered base class first and takes its
+  // children and adopt hooks unless this class has its own.
   template <class Base>
   TPropertyBuilder& Inherit() {
     static_assert(std::is_base_of_v<Base, T>);
     if constexpr (std::is_same_v<Base, TComponent>) RegisterComponentStreamClass();
-    if (const TStreamClass* base = FindStreamClass(typeid(Base)))
+    if (const TStreamClass* base = FindStreamClass(typeid(Base))) {
       cls_.properties.insert(cls_.properties.end(), base->properties.begin(), base->properties.end());
+      if (!cls_.children) cls_.children = base->children;
+      if (!cls_.adopt) cls_.adopt = base->adopt;
+    }
     return *this;
   }
 
@@ -189,6 +200,12 @@ class TPropertyBuilder {
     p.unbind = [member](TPersistent& o) { Self(o).*member = nullptr; };
     return *this;
   }
+  // The integer property declared last writes these values by name, and reads the
+  // names as well as numbers.
+  TPropertyBuilder& ValueNames(std::vector<std::pair<int64_t, String>> names) {
+    cls_.properties.back().valueNames = std::move(names);
+    return *this;
+  }
   // The property declared last is written only while stored(instance) is true.
   template <class P>
   TPropertyBuilder& StoredWhen(P stored) {
@@ -198,6 +215,12 @@ class TPropertyBuilder {
   // Children written after this component's properties.
   TPropertyBuilder& Children(std::function<std::vector<TComponent*>(T&)> children) {
     cls_.children = [children](TComponent& c) { return children(static_cast<T&>(c)); };
+    return *this;
+  }
+
+  // What the reader does with a new instance of this class stored under parent.
+  TPropertyBuilder& Adopt(std::function<void(T& child, TComponent& parent)> adopt) {
+    cls_.adopt = [adopt](TComponent& child, TComponent& parent) { adopt(static_cast<T&>(child), parent); };
     return *this;
   }
 

@@ -11,6 +11,13 @@ namespace {
 // Deeper nesting of components or collections than any real form has.
 constexpr int kMaxDepth = 32;
 
+// A read error that already names where it happened; it passes unchanged through
+// the handlers that add that to the errors of class code.
+class EFormDataError : public EReadError {
+ public:
+  using EReadError::EReadError;
+};
+
 String Hex(unsigned v) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "0x%02X", v & 0xFFu);
@@ -21,14 +28,36 @@ String Hex(unsigned v) {
 uint32_t LittleEndian32(const uint8_t b[4]) {
   return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
+
+// Restores a string member when the reading of a part ends, also by an error.
+class TSavedText {
+ public:
+  explicit TSavedText(String& text) : text_(text), saved_(text) {}
+  ~TSavedText() { text_ = saved_; }
+  TSavedText(const TSavedText&) = delete;
+  TSavedText& operator=(const TSavedText&) = delete;
+
+ private:
+  String& text_;
+  String saved_;
+};
 }  // namespace
 
+void TReader::Fail(const String& what, int64_t offset) {
+  String message = what;
+  if (!property_.empty()) message += " for property " + property_;
+  if (!component_.empty()) message += (property_.empty() ? " in " : " of ") + component_;
+  message += " at offset " + std::to_string(offset);
+  throw EFormDataError(message);
+}
+
 void TReader::ReadBytes(void* buffer, size_t count, const char* what) {
+  const int64_t start = Offset();
   auto* out = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < count) {
     size_t n = stream_.Read(out + done, count - done);
-    if (n == 0) throw EReadError(String("Form data cut short while reading ") + what);
+    if (n == 0) Fail(String("Form data cut short while reading ") + what, start);
     done += n;
   }
 }
@@ -51,6 +80,7 @@ TValueType TReader::PeekValue() {
 }
 
 int64_t TReader::ReadInteger() {
+  const int64_t start = Offset();
   TValueType tag = ReadValue();
   uint8_t b[4];
   switch (tag) {
@@ -64,7 +94,7 @@ int64_t TReader::ReadInteger() {
       ReadBytes(b, 4, "a 32-bit integer");
       return int32_t(LittleEndian32(b));
     default:
-      throw EReadError("Bad value tag " + Hex(tag) + " where an integer was expected");
+      Fail("Bad value tag " + Hex(tag) + " where an integer was expected", start);
   }
 }
 
@@ -77,27 +107,27 @@ String TReader::ReadStr() {
 }
 
 String TReader::ReadString() {
+  const int64_t start = Offset();
   TValueType tag = ReadValue();
   if (tag == vaString) return ReadStr();
-  if (tag != vaLString) throw EReadError("Bad value tag " + Hex(tag) + " where a string was expected");
+  if (tag != vaLString) Fail("Bad value tag " + Hex(tag) + " where a string was expected", start);
   uint8_t b[4];
   ReadBytes(b, 4, "the length of a string");
   uint32_t n = LittleEndian32(b);
-  if (int64_t(n) > Remaining()) throw EReadError("Form data cut short while reading a string");
+  if (int64_t(n) > Remaining()) Fail("Form data cut short while reading a string", start);
   String s(n, '\0');
   ReadBytes(s.data(), n, "a string");
   return s;
 }
 
 String TReader::ReadIdent() {
+  const int64_t start = Offset();
   TValueType tag = ReadValue();
-  if (tag != vaIdent) throw EReadError("Bad value tag " + Hex(tag) + " where a name was expected");
+  if (tag != vaIdent) Fail("Bad value tag " + Hex(tag) + " where a name was expected", start);
   return ReadStr();
 }
 
-void TReader::BadTag(TValueType tag, const String& name) {
-  throw EReadError("Bad value tag " + Hex(tag) + " for property " + name);
-}
+void TReader::BadTag(TValueType tag, int64_t offset) { Fail("Bad value tag " + Hex(tag), offset); }
 
 void TReader::ReadRootComponent(TComponent& root) {
   root_ = &root;
@@ -105,27 +135,15 @@ void TReader::ReadRootComponent(TComponent& root) {
   loaded_.clear();
   fixups_.clear();
   filled_.clear();
-  char signature[4];
-  ReadBytes(signature, 4, "the form-data signature");
-  if (std::memcmp(signature, kFormSignature, 4) != 0)
-    throw EReadError("Invalid form data: the signature TPF0 is missing");
-
-  std::vector<TComponent*> targets;
+  component_.clear();
+  property_.clear();
+  itemPrefix_.clear();
   try {
-    ReadComponent(&root, &root, 0);
-    // Every reference must name an existing component before any is set.
-    for (const TFixup& f : fixups_) {
-      TComponent* target = nullptr;
-      int dot = Pos(".", f.target);
-      if (SameText(f.target, root.Name()))
-        target = &root;
-      else if (dot == 0)
-        target = root.FindComponent(f.target);
-      else if (SameText(Copy(f.target, 1, dot - 1), root.Name()))
-        target = root.FindComponent(CopyFrom(f.target, dot + 1));
-      if (!target) throw EReadError("Unresolved reference to '" + f.target + "' in property " + f.name);
-      targets.push_back(target);
-    }
+    char signature[4];
+    ReadBytes(signature, 4, "the form-data signature");
+    if (std::memcmp(signature, kFormSignature, 4) != 0) Fail("Invalid form data: the signature TPF0 is missing", 0);
+    ReadComponent(nullptr, &root, 0);
+    ResolveFixups();
   } catch (...) {
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) delete *it;
     root.SetStateFlag(csLoading | csReading, false);
@@ -134,13 +152,43 @@ void TReader::ReadRootComponent(TComponent& root) {
     fixups_.clear();
     throw;
   }
-  for (size_t i = 0; i < fixups_.size(); ++i) fixups_[i].property->setComponent(*fixups_[i].instance, targets[i]);
   std::vector<TComponent*> loaded;
   loaded.swap(loaded_);
   created_.clear();
   fixups_.clear();
   for (TComponent* c : loaded) c->SetStateFlag(csLoading | csReading, false);
   for (TComponent* c : loaded) c->Loaded();
+}
+
+void TReader::ResolveFixups() {
+  // Every reference must name an existing component before any is set.
+  std::vector<TComponent*> targets;
+  for (const TFixup& f : fixups_) {
+    TComponent* target = nullptr;
+    int dot = Pos(".", f.target);
+    if (SameText(f.target, root_->Name()))
+      target = root_;
+    else if (dot == 0)
+      target = root_->FindComponent(f.target);
+    else if (SameText(Copy(f.target, 1, dot - 1), root_->Name()))
+      target = root_->FindComponent(CopyFrom(f.target, dot + 1));
+    if (!target) {
+      component_ = f.component;
+      property_ = f.name;
+      Fail("Unresolved reference to '" + f.target + "'", f.offset);
+    }
+    targets.push_back(target);
+  }
+  for (size_t i = 0; i < fixups_.size(); ++i) {
+    const TFixup& f = fixups_[i];
+    try {
+      f.property->setComponent(*f.instance, targets[i]);
+    } catch (const Exception& e) {
+      component_ = f.component;
+      property_ = f.name;
+      Fail(e.Message(), f.offset);
+    }
+  }
 }
 
 void TReader::SkipComponentFlags() {
@@ -154,8 +202,10 @@ void TReader::SkipComponentFlags() {
   if (b & 0x02) ReadInteger();
 }
 
-void TReader::ReadComponent(TComponent* root, TComponent* existing, int depth) {
-  if (depth > kMaxDepth) throw EReadError("Components nested too deeply");
+void TReader::ReadComponent(TComponent* parent, TComponent* existing, int depth) {
+  const int64_t start = Offset();
+  if (depth > kMaxDepth) Fail("Components nested too deeply", start);
+  TSavedText savedComponent(component_);
   SkipComponentFlags();
   String className = ReadStr();
   String name = ReadStr();
@@ -164,110 +214,148 @@ void TReader::ReadComponent(TComponent* root, TComponent* existing, int depth) {
   if (existing) {
     cls = StreamClassOf(*existing);
     if (!cls || !SameText(cls->name, className))
-      throw EReadError("Form data holds a " + className + ", not a " + (cls ? cls->name : String("class known here")));
+      Fail("Form data holds a " + className + ", not a " + (cls ? cls->name : String("class known here")), start);
   } else {
     cls = FindStreamClass(className);
-    if (!cls || !cls->create) throw EReadError("Class " + className + " not found");
-    if (!name.empty() && root->FindComponent(name))
-      throw EReadError("A component named " + name + " already exists");
-    c = cls->create(root);
+    if (!cls || !cls->create) Fail("Class " + className + " not found", start);
+    if (!name.empty() && root_->FindComponent(name)) Fail("A component named " + name + " already exists", start);
+    try {
+      c = cls->create(root_);
+    } catch (const Exception& e) {
+      Fail(e.Message(), start);
+    }
     created_.push_back(c);
   }
   if (!name.empty()) c->SetName(name);
+  component_ = name.empty() ? className : name;
   c->SetStateFlag(csLoading | csReading, true);
   loaded_.push_back(c);
-  ReadProperties(*c, className);
-  while (PeekValue() != vaNull) ReadComponent(root, nullptr, depth + 1);
+  // The class takes its place under the component it is stored in (a control its
+  // parent) before its properties are read, so that they apply there.
+  if (parent && cls->adopt) {
+    try {
+      cls->adopt(*c, *parent);
+    } catch (const Exception& e) {
+      Fail(e.Message(), start);
+    }
+  }
+  ReadProperties(*c);
+  while (PeekValue() != vaNull) ReadComponent(c, nullptr, depth + 1);
   ReadValue();
 }
 
-void TReader::ReadProperties(TPersistent& instance, const String& where) {
-  while (PeekValue() != vaNull) ReadProperty(instance, where);
+void TReader::ReadProperties(TPersistent& instance) {
+  while (PeekValue() != vaNull) ReadProperty(instance);
   ReadValue();
 }
 
-void TReader::ReadProperty(TPersistent& instance, const String& where) {
+void TReader::ReadProperty(TPersistent& instance) {
+  const int64_t start = Offset();
   String name = ReadStr();
-  if (name.empty()) throw EReadError("Empty property name in " + where);
+  const String written = itemPrefix_ + name;
+  // Until the property is found, the messages name it themselves.
+  TSavedText savedProperty(property_);
+  property_.clear();
+  if (name.empty()) Fail("Empty property name", start);
   TPersistent* target = &instance;
   String rest = name;
   for (;;) {
     const TStreamClass* cls = StreamClassOf(*target);
-    if (!cls) throw EReadError("Property " + name + " of " + where + " belongs to a class not registered for streaming");
+    if (!cls) Fail("Property " + written + " belongs to a class not registered for streaming", start);
     int dot = Pos(".", rest);
     String part = dot ? Copy(rest, 1, dot - 1) : rest;
     const TPropertyInfo* p = cls->Find(part);
-    if (!p) throw EReadError("Unknown property " + name + " of " + where);
+    if (!p) Fail("Unknown property " + written, start);
     if (!dot) {
-      ReadValueInto(*target, *p, name);
+      property_ = written;
+      const int64_t value = Offset();
+      try {
+        ReadValueInto(*target, *p, name);
+      } catch (const EFormDataError&) {
+        throw;
+      } catch (const Exception& e) {
+        // The class's own code refused the value (a picture that does not decode).
+        Fail(e.Message(), value);
+      }
       return;
     }
-    if (p->kind != TPropertyKind::Object) throw EReadError("Property " + part + " of " + where + " has no sub-properties");
+    if (p->kind != TPropertyKind::Object) Fail("Unknown property " + written + " (" + part + " has no sub-properties)", start);
     target = p->getObject(*target);
-    if (!target) throw EReadError("Property " + part + " of " + where + " holds no object");
+    if (!target) Fail("Unknown property " + written + " (" + part + " holds no object)", start);
     rest = CopyFrom(rest, dot + 1);
   }
 }
 
 void TReader::ReadValueInto(TPersistent& instance, const TPropertyInfo& p, const String& name) {
+  const int64_t start = Offset();
   TValueType tag = PeekValue();
   switch (p.kind) {
     case TPropertyKind::Integer:
-      if (tag != vaInt8 && tag != vaInt16 && tag != vaInt32) BadTag(ReadValue(), name);
+      if (tag == vaIdent && !p.valueNames.empty()) {
+        String ident = ReadIdent();
+        for (const auto& [value, valueName] : p.valueNames)
+          if (SameText(valueName, ident)) {
+            p.setOrdinal(instance, value);
+            return;
+          }
+        Fail("Invalid value " + ident, start);
+      }
+      if (tag != vaInt8 && tag != vaInt16 && tag != vaInt32) BadTag(tag, start);
       p.setOrdinal(instance, ReadInteger());
       return;
     case TPropertyKind::Boolean:
       ReadValue();
-      if (tag != vaFalse && tag != vaTrue) BadTag(tag, name);
+      if (tag != vaFalse && tag != vaTrue) BadTag(tag, start);
       p.setOrdinal(instance, tag == vaTrue);
       return;
     case TPropertyKind::Ident: {
-      if (tag != vaIdent) BadTag(ReadValue(), name);
+      if (tag != vaIdent) BadTag(tag, start);
       String ident = ReadIdent();
       for (size_t i = 0; i < p.names.size(); ++i)
         if (SameText(p.names[i], ident)) {
           p.setOrdinal(instance, int64_t(i));
           return;
         }
-      throw EReadError("Invalid value " + ident + " for property " + name);
+      Fail("Invalid value " + ident, start);
     }
     case TPropertyKind::Colour: {
       if (tag == vaIdent) {
         String ident = ReadIdent();
         TColor colour;
-        if (!IdentToColour(ident, colour)) throw EReadError("Invalid colour " + ident + " for property " + name);
+        if (!IdentToColour(ident, colour)) Fail("Invalid colour " + ident, start);
         p.setOrdinal(instance, int64_t(colour));
       } else if (tag == vaInt8 || tag == vaInt16 || tag == vaInt32) {
         p.setOrdinal(instance, int64_t(uint32_t(int32_t(ReadInteger()))));
       } else {
-        BadTag(ReadValue(), name);
+        BadTag(tag, start);
       }
       return;
     }
     case TPropertyKind::Set: {
       ReadValue();
-      if (tag != vaSet) BadTag(tag, name);
+      if (tag != vaSet) BadTag(tag, start);
       uint64_t bits = 0;
-      for (String element = ReadStr(); !element.empty(); element = ReadStr()) {
+      for (int64_t at = Offset(); ; at = Offset()) {
+        String element = ReadStr();
+        if (element.empty()) break;
         size_t i = 0;
         while (i < p.names.size() && !SameText(p.names[i], element)) ++i;
-        if (i == p.names.size() || i >= 64) throw EReadError("Invalid value " + element + " for property " + name);
+        if (i == p.names.size() || i >= 64) Fail("Invalid value " + element, at);
         bits |= uint64_t(1) << i;
       }
       p.setOrdinal(instance, int64_t(bits));
       return;
     }
     case TPropertyKind::String:
-      if (tag != vaString && tag != vaLString) BadTag(ReadValue(), name);
+      if (tag != vaString && tag != vaLString) BadTag(tag, start);
       p.setString(instance, ReadString());
       return;
     case TPropertyKind::Strings: {
       ReadValue();
-      if (tag != vaList) BadTag(tag, name);
+      if (tag != vaList) BadTag(tag, start);
       std::vector<String> lines;
-      while (PeekValue() != vaNull) {
-        TValueType t = PeekValue();
-        if (t != vaString && t != vaLString) BadTag(ReadValue(), name);
+      for (TValueType t = PeekValue(); t != vaNull; t = PeekValue()) {
+        if (t != vaString && t != vaLString) BadTag(t, Offset());
         lines.push_back(ReadString());
       }
       ReadValue();
@@ -275,22 +363,22 @@ void TReader::ReadValueInto(TPersistent& instance, const TPropertyInfo& p, const
       return;
     }
     case TPropertyKind::Object:
-      throw EReadError("Property " + name + " is an object; only its sub-properties can be stored");
+      Fail("An object is stored only through its sub-properties", start);
     case TPropertyKind::Collection: {
       ReadValue();
-      if (tag != vaCollection) BadTag(tag, name);
+      if (tag != vaCollection) BadTag(tag, start);
       auto* collection = dynamic_cast<TCollection*>(p.getObject(instance));
-      if (!collection) throw EReadError("Property " + name + " holds no collection");
-      ReadCollection(*collection, name, collectionDepth_ + 1);
+      if (!collection) Fail("No collection", start);
+      ReadCollection(*collection, collectionDepth_ + 1, start);
       return;
     }
     case TPropertyKind::Binary: {
       ReadValue();
-      if (tag != vaBinary) BadTag(tag, name);
+      if (tag != vaBinary) BadTag(tag, start);
       uint8_t b[4];
       ReadBytes(b, 4, "the size of a binary value");
       uint32_t n = LittleEndian32(b);
-      if (int64_t(n) > Remaining()) throw EReadError("Form data cut short while reading " + name);
+      if (int64_t(n) > Remaining()) Fail("Form data cut short while reading a binary value", start);
       TMemoryStream data;
       data.SetSize(n);
       ReadBytes(data.Bytes(), n, "a binary value");
@@ -303,9 +391,10 @@ void TReader::ReadValueInto(TPersistent& instance, const TPropertyInfo& p, const
         ReadValue();
         p.setComponent(instance, nullptr);
       } else if (tag == vaIdent) {
-        fixups_.push_back({&instance, &p, name, ReadIdent()});
+        String target = ReadIdent();
+        fixups_.push_back({&instance, &p, property_, component_, target, start});
       } else {
-        BadTag(ReadValue(), name);
+        BadTag(tag, start);
       }
       return;
     case TPropertyKind::Event: {
@@ -314,29 +403,37 @@ void TReader::ReadValueInto(TPersistent& instance, const TPropertyInfo& p, const
         p.unbind(instance);
         return;
       }
-      if (tag != vaIdent) BadTag(ReadValue(), name);
+      if (tag != vaIdent) BadTag(tag, start);
       String handler = ReadIdent();
-      if (!OnSetMethod || !OnSetMethod(instance, name, handler))
-        throw EReadError("Unknown method " + handler + " for event " + name);
+      if (!OnSetMethod || !OnSetMethod(instance, name, handler)) Fail("Unknown method " + handler, start);
       return;
     }
   }
 }
 
-void TReader::ReadCollection(TCollection& collection, const String& name, int depth) {
-  if (depth > kMaxDepth) throw EReadError("Collections nested too deeply in " + name);
+void TReader::ReadCollection(TCollection& collection, int depth, int64_t start) {
+  if (depth > kMaxDepth) Fail("Collections nested too deeply", start);
   // Filling a collection twice would free items that pending references point into.
-  if (std::find(filled_.begin(), filled_.end(), &collection) != filled_.end())
-    throw EReadError("Property " + name + " stored twice");
+  if (std::find(filled_.begin(), filled_.end(), &collection) != filled_.end()) Fail("Collection stored twice", start);
   filled_.push_back(&collection);
   int saved = collectionDepth_;
   collectionDepth_ = depth;
   collection.Clear();
   try {
-    for (TValueType tag = ReadValue(); tag != vaNull; tag = ReadValue()) {
-      if (tag != vaList) BadTag(tag, name);
+    const String name = property_;
+    TSavedText savedPrefix(itemPrefix_);
+    TSavedText savedProperty(property_);
+    for (;;) {
+      const int64_t at = Offset();
+      TValueType tag = ReadValue();
+      if (tag == vaNull) break;
+      if (tag != vaList) BadTag(tag, at);
       TCollectionItem* item = collection.Add();
-      ReadProperties(*item, name);
+      // The item's properties are named after it: "Items[2].Name".
+      property_ = name + "[" + std::to_string(collection.Count() - 1) + "]";
+      itemPrefix_ = property_ + ".";
+      ReadProperties(*item);
+      property_ = name;
     }
   } catch (...) {
     collectionDepth_ = saved;

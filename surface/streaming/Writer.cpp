@@ -1,5 +1,7 @@
 #include "surface/streaming/Writer.h"
 
+#include <algorithm>
+
 #include "surface/core/Colors.h"
 #include "surface/streaming/ColourNames.h"
 
@@ -112,7 +114,11 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropertyInfo& p, const
       if (p.ordinalDefault && *p.ordinalDefault == v) return;
       WriteStr(name);
       if (p.kind == TPropertyKind::Integer) {
-        WriteInteger(v);
+        auto named = std::find_if(p.valueNames.begin(), p.valueNames.end(), [v](const auto& n) { return n.first == v; });
+        if (named != p.valueNames.end())
+          WriteIdent(named->second);
+        else
+          WriteInteger(v);
       } else if (p.kind == TPropertyKind::Boolean) {
         WriteBoolean(v != 0);
       } else if (p.kind == TPropertyKind::Ident) {

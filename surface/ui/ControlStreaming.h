@@ -1,5 +1,6 @@
 #pragma once
-// The stored form of fonts and of the settings every control has (place, size,
-// cursor, hint, help context). Control classes start their own registration with
-// .Inherit<TControl>(). Registration is idempotent.
+// The stored form of fonts, of the settings every control has (place, size,
+// cursor, hint, help context) and of labels. Control classes start their own
+// registration with .Inherit<TControl>(), which also makes a control read as a
+// form's child take the form as its parent. Registration is idempotent.
 void RegisterControlClasses();

@@ -35,7 +35,12 @@ class TCustomForm : public TWinControl {
   void SetBorderStyle(TFormBorderStyle value) { borderStyle_ = value; }
   TPosition Position() const { return position_; }
   void SetPosition(TPosition value) { position_ = value; }
-  int PixelsPerInch() const { return 96; }
+  // The screen resolution and the height of the font's text that the form's stored
+  // layout was made for. They are kept to be stored again; nothing is scaled by them.
+  int PixelsPerInch() const { return pixelsPerInch_; }
+  void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+  int TextHeight() const { return textHeight_; }
+  void SetTextHeight(int value) { textHeight_ = value; }
 
   void SetVisible(bool value) override;
   // Asks OnCloseQuery and OnClose, then hides the form (and ends the program when it is
@@ -67,6 +72,8 @@ class TCustomForm : public TWinControl {
  private:
   TFormBorderStyle borderStyle_ = bsSizeable;
   TPosition position_ = poDesigned;
+  int pixelsPerInch_ = ScreenPixelsPerInch;
+  int textHeight_ = 13;  // of the default form font, "MS Sans Serif" -11
   TWinControl* activeControl_ = nullptr;
   bool shownOnce_ = false;
   TControlCanvas canvas_;

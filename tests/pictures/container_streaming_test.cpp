@@ -207,14 +207,14 @@ TEST(ContainerStreaming, MalformedDataNamesWhatWasWrong) {
     std::vector<uint8_t> bytes;
     const char* message;
   } cases[] = {
-      {replace("TPF0", "TPF1"), "Invalid form data: the signature TPF0 is missing"},
-      {replace("\x04Name", "\x04Nome"), "Unknown property Nome of Items"},
-      {replace("\x0DPicture.Frame\x02", "\x0DPicture.Frame\x11"), "Bad value tag 0x11 for property Picture.Frame"},
-      {replace("\x0FPicture.Stretch\x08", "\x0FPicture.Stretch\x02"), "Bad value tag 0x02 for property Picture.Stretch"},
-      {replace("\x0FPicture.Stretch", "\x0FPicturX.Stretch"), "Unknown property PicturX.Stretch of Items"},
-      {replace("\x11TPictureContainer", "\x11TPictureContaineX"), "Form data holds a TPictureContaineX, not a TPictureContainer"},
-      {replace("Items\x0E\x01", "Items\x0E\x05"), "Bad value tag 0x05 for property Items"},
-      {replace("Items\x0E", "Items\x01"), "Bad value tag 0x01 for property Items"},
+      {replace("TPF0", "TPF1"), "Invalid form data: the signature TPF0 is missing at offset 0"},
+      {replace("\x04Name", "\x04Nome"), "Unknown property Items[0].Nome in C at offset 65"},
+      {replace("\x0DPicture.Frame\x02", "\x0DPicture.Frame\x11"), "Bad value tag 0x11 for property Items[0].Picture.Frame of C at offset 63"},
+      {replace("\x0FPicture.Stretch\x08", "\x0FPicture.Stretch\x02"), "Bad value tag 0x02 for property Items[0].Picture.Stretch of C at offset 48"},
+      {replace("\x0FPicture.Stretch", "\x0FPicturX.Stretch"), "Unknown property Items[0].PicturX.Stretch in C at offset 32"},
+      {replace("\x11TPictureContainer", "\x11TPictureContaineX"), "Form data holds a TPictureContaineX, not a TPictureContainer at offset 4"},
+      {replace("Items\x0E\x01", "Items\x0E\x05"), "Bad value tag 0x05 for property Items of C at offset 31"},
+      {replace("Items\x0E", "Items\x01"), "Bad value tag 0x01 for property Items of C at offset 30"},
   };
   for (const Case& c : cases) {
     TPictureContainer target(nullptr);
@@ -235,7 +235,13 @@ TEST(ContainerStreaming, UndecodableDataPassesTheDecodingFailureOn) {
   EXPECT_ANY_THROW(Load(*item->Picture(), junk));  // held, not Empty, not decoded
   auto stored = Write(source);
   TPictureContainer target(nullptr);
-  EXPECT_EQ(MessageOf([&] { Read(target, stored); }), "Could not load image. Invalid format");
+  // The reader names the property and where its value is stored.
+  try {
+    Read(target, stored);
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Could not load image. Invalid format for property Items[0].Picture.Data of C at offset 78");
+  }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ struct TSample : TComponent {
   std::vector<uint8_t> blob;
   TComponent* buddy = nullptr;
   TComponent* buddyAtLoaded = nullptr;
+  int32_t charset = 1;
   TNotifyEvent OnClick;
   void Loaded() override {
     ++loadedCalls;
@@ -81,6 +82,8 @@ void RegisterSampleClasses() {
                     in->ReadBuffer(s.blob.data(), s.blob.size());
                   },
                   [](TSample& s, TStream* out) { out->WriteBuffer(s.blob.data(), s.blob.size()); })
+          .Integer("Charset", [](TSample& s) { return s.charset; }, [](TSample& s, int64_t v) { s.charset = int32_t(v); }, 1)
+          .ValueNames({{0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"}, {204, "RUSSIAN_CHARSET"}})
           .Build());
 }
 
@@ -147,6 +150,44 @@ TEST_F(Streaming, ValuesAreWrittenInDeclarationOrderWithTheirTags) {
   EXPECT_EQ(Text(Write(root)), expected);
 }
 
+TEST_F(Streaming, IntegersWithANameAreWrittenByNameAndReadEitherWay) {
+  const String head = String("TPF0") + "\x07TSample\x01R";
+  const String end2("\0\0", 2);
+  struct Case {
+    int32_t value;
+    String stored;  // the property as written
+  } cases[] = {
+      {204, String("\x07" "Charset\x07\x0FRUSSIAN_CHARSET")},
+      {0, String("\x07" "Charset\x07\x0C" "ANSI_CHARSET")},
+      {77, String("\x07" "Charset\x02\x4D")},  // no name: a number
+  };
+  for (const Case& c : cases) {
+    TSample root(nullptr);
+    root.SetName("R");
+    root.charset = c.value;
+    const String text = Text(Write(root));
+    EXPECT_NE(text.find(c.stored), String::npos) << c.value;
+    TSample copy(nullptr);
+    Read(copy, std::vector<uint8_t>(text.begin(), text.end()));
+    EXPECT_EQ(copy.charset, c.value);
+  }
+  // A named value may also be stored as its number, and any case of its name is read.
+  for (const String& stored : {String("\x07" "Charset\x03\xCC\x00", 11), String("\x07" "Charset\x07\x0Frussian_charset")}) {
+    const String data = head + stored + S("\x04Rows\x0E\x00") + end2;
+    TSample copy(nullptr);
+    Read(copy, std::vector<uint8_t>(data.begin(), data.end()));
+    EXPECT_EQ(copy.charset, 204);
+  }
+  const String bad = head + "\x07" "Charset\x07\x05" "BOGUS" + end2;
+  TSample target(nullptr);
+  try {
+    Read(target, std::vector<uint8_t>(bad.begin(), bad.end()));
+    ADD_FAILURE();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Invalid value BOGUS for property Charset of R at offset 22");
+  }
+}
+
 TEST_F(Streaming, RoundTripWithChildrenCollectionsAndForwardReferences) {
   TSample root(nullptr);
   root.SetName("Form1");
@@ -203,7 +244,7 @@ TEST_F(Streaming, FailedReadFreesWhatItCreated) {
     Read(target, std::vector<uint8_t>(s.begin(), s.end()));
     ADD_FAILURE();
   } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), "Unresolved reference to 'Ghost' in property Buddy");
+    EXPECT_EQ(e.Message(), "Unresolved reference to 'Ghost' for property Buddy of Child at offset 49");
   }
   EXPECT_EQ(target.ComponentCount(), 0);
   EXPECT_EQ(loadedCalls, 0);
@@ -217,21 +258,21 @@ TEST_F(Streaming, MalformedStreamsAreRefused) {
     String data;
     const char* message;
   } cases[] = {
-      {"TPF", "Form data cut short while reading the form-data signature"},
-      {head + "\x05" "Count\x13\x00" + end2, "Bad value tag 0x13 for property Count"},
-      {head + "\x05Shape\x07\x04shXX" + end2, "Invalid value shXX for property Shape"},
-      {head + "\x05" "Color\x07\x05" "clFoo" + end2, "Invalid colour clFoo for property Color"},
-      {head + "\x0A" "Font.Style\x0B\x03" "fsX" + String(1, '\0') + end2, "Invalid value fsX for property Font.Style"},
-      {head + "\x04" "Font\x02\x01" + end2, "Property Font is an object; only its sub-properties can be stored"},
-      {head + "\x0A" "Count.Size\x02\x01" + end2, "Property Count of TSample has no sub-properties"},
-      {head + "\x04" "Blob\x0A\xFF\xFF\xFF\xFF\x01" + end2, "Form data cut short while reading Blob"},
-      {head + "\x07" "Caption\x0C\xFF\xFF\xFF\x7F" + end2, "Form data cut short while reading a string"},
-      {head + "\x07OnClick\x07\x03" "Bad" + end2, "Unknown method Bad for event OnClick"},
-      {head + String(1, '\0') + "\x07TNobody\x01X" + end2 + String(1, '\0'), "Class TNobody not found"},
+      {"TPF", "Form data cut short while reading the form-data signature at offset 0"},
+      {head + "\x05" "Count\x13\x00" + end2, "Bad value tag 0x13 for property Count of R at offset 20"},
+      {head + "\x05Shape\x07\x04shXX" + end2, "Invalid value shXX for property Shape of R at offset 20"},
+      {head + "\x05" "Color\x07\x05" "clFoo" + end2, "Invalid colour clFoo for property Color of R at offset 20"},
+      {head + "\x0A" "Font.Style\x0B\x03" "fsX" + String(1, '\0') + end2, "Invalid value fsX for property Font.Style of R at offset 26"},
+      {head + "\x04" "Font\x02\x01" + end2, "An object is stored only through its sub-properties for property Font of R at offset 19"},
+      {head + "\x0A" "Count.Size\x02\x01" + end2, "Unknown property Count.Size (Count has no sub-properties) in R at offset 14"},
+      {head + "\x04" "Blob\x0A\xFF\xFF\xFF\xFF\x01" + end2, "Form data cut short while reading a binary value for property Blob of R at offset 19"},
+      {head + "\x07" "Caption\x0C\xFF\xFF\xFF\x7F" + end2, "Form data cut short while reading a string for property Caption of R at offset 22"},
+      {head + "\x07OnClick\x07\x03" "Bad" + end2, "Unknown method Bad for property OnClick of R at offset 22"},
+      {head + String(1, '\0') + "\x07TNobody\x01X" + end2 + String(1, '\0'), "Class TNobody not found in R at offset 15"},
       {head + String(1, '\0') + "\x07TSample\x01X" + end2 + "\x07TSample\x01X" + end2 + String(1, '\0'),
-       "A component named X already exists"},
-      {head + "\x04Rows\x0E" + String(1, '\0') + "\x04Rows\x0E" + String(1, '\0') + end2, "Property Rows stored twice"},
-      {head + String(1, '\0'), "Form data cut short while reading a value tag"},
+       "A component named X already exists in R at offset 27"},
+      {head + "\x04Rows\x0E" + String(1, '\0') + "\x04Rows\x0E" + String(1, '\0') + end2, "Collection stored twice for property Rows of R at offset 26"},
+      {head + String(1, '\0'), "Form data cut short while reading a value tag in R at offset 15"},
   };
   for (const Case& c : cases) {
     TSample target(nullptr);
@@ -254,7 +295,7 @@ TEST_F(Streaming, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     Read(target, std::vector<uint8_t>(s.begin(), s.end()));
     ADD_FAILURE();
   } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), "Components nested too deeply");
+    EXPECT_EQ(e.Message(), "Components nested too deeply in TSample at offset 335");
   }
   EXPECT_EQ(target.ComponentCount(), 0);
 }
