@@ -279,7 +279,8 @@ void TReader::ReadProperty(TPersistent& instance) {
       }
       return;
     }
-    if (p->kind != TPropertyKind::Object) Fail("Unknown property " + written + " (" + part + " has no sub-properties)", start);
+    if (p->kind != TPropertyKind::Object)
+      Fail("Unknown property " + written + " (" + part + " has no sub-properties)", start);
     target = p->getObject(*target);
     if (!target) Fail("Unknown property " + written + " (" + part + " holds no object)", start);
     rest = CopyFrom(rest, dot + 1);

@@ -6,9 +6,11 @@
 // resolved by name once all exist; then every component read gets Loaded().
 //
 // Malformed or truncated data raises EReadError naming what was wrong, the
-// property and component being read and the byte offset; a failure inside a
-// class's own code while a property is set is raised the same way with its
-// message. The components created by the failed read are freed again.
+// property and component being read and the offset from the stream's start of the
+// tag, name or value at fault ("Bad value tag 0x13 for property Items[0].Name of
+// PictureContainer1 at offset 1234"); a failure of a class's own code while a
+// value is set is raised the same way with its message. The components created by
+// the failed read are freed again.
 #include <functional>
 
 #include "surface/streaming/Properties.h"

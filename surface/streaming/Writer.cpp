@@ -114,7 +114,8 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropertyInfo& p, const
       if (p.ordinalDefault && *p.ordinalDefault == v) return;
       WriteStr(name);
       if (p.kind == TPropertyKind::Integer) {
-        auto named = std::find_if(p.valueNames.begin(), p.valueNames.end(), [v](const auto& n) { return n.first == v; });
+        auto named = std::find_if(p.valueNames.begin(), p.valueNames.end(),
+                                  [v](const auto& n) { return n.first == v; });
         if (named != p.valueNames.end())
           WriteIdent(named->second);
         else

@@ -172,7 +172,8 @@ TEST_F(Streaming, IntegersWithANameAreWrittenByNameAndReadEitherWay) {
     EXPECT_EQ(copy.charset, c.value);
   }
   // A named value may also be stored as its number, and any case of its name is read.
-  for (const String& stored : {String("\x07" "Charset\x03\xCC\x00", 11), String("\x07" "Charset\x07\x0Frussian_charset")}) {
+  for (const String& stored :
+       {String("\x07" "Charset\x03\xCC\x00", 11), String("\x07" "Charset\x07\x0Frussian_charset")}) {
     const String data = head + stored + S("\x04Rows\x0E\x00") + end2;
     TSample copy(nullptr);
     Read(copy, std::vector<uint8_t>(data.begin(), data.end()));

@@ -226,7 +226,8 @@ TEST_F(FormStreaming, TheFormStoresItsOwnSettingsInTheirOrder) {
   const std::string expected = std::string("TPF0\x09TTestForm\x05" "Form1") + "\x04Left\x03\xF4\x02" +
                                "\x03Top\x02\x6F" + "\x0B" "BorderStyle\x07\x08" "bsDialog" +
                                "\x07" "Caption\x06\x04" "Demo" + "\x0C" "ClientHeight\x03\x9D\x01" +
-                               std::string("\x0B" "ClientWidth\x03\xDF\x00", 15) + "\x0C" "Font.Charset\x07\x0F" "DEFAULT_CHARSET" +
+                               std::string("\x0B" "ClientWidth\x03\xDF\x00", 15) +
+                               "\x0C" "Font.Charset\x07\x0F" "DEFAULT_CHARSET" +
                                "\x0A" "Font.Color\x07\x0C" "clWindowText" + "\x0B" "Font.Height\x02\xF5" +
                                "\x09" "Font.Name\x06\x0DMS Sans Serif" + std::string("\x0A" "Font.Style\x0B\x00", 13) +
                                "\x08Position\x07\x0EpoScreenCenter" + "\x0DPixelsPerInch\x02\x60" +
