@@ -3,10 +3,10 @@
 # with SDL's X11 driver, and captures the screen around their windows with
 # ImageMagick's import. Installs Xvfb, xdotool and ImageMagick when they are missing.
 #
-#   scripts/screenshots.sh [OUTDIR]     (default: docs)
+#   scripts/screenshots.sh [OUTDIR]     (default: docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs}
+out=${1:-docs/screenshots}
 mkdir -p "$out"
 
 need=()
@@ -20,7 +20,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)" --target comboexample >/dev/null
+cmake --build build/release -j "$(nproc)" --target comboexample htmcombo_demo >/dev/null
 
 display=:97
 Xvfb $display -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
@@ -29,13 +29,14 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display SDL_VIDEODRIVER=x11
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-# shot NAME TITLE EXTRA_HEIGHT PROGRAM ARGS...: runs the program until its window has
-# shown for a moment, then captures the window and EXTRA_HEIGHT pixels below it.
-shot() {
-  local name=$1 title=$2 extra=$3
-  shift 3
+# start TITLE PROGRAM ARGS...: starts the program and waits until its window shows;
+# sets pid and the window's X, Y, WIDTH and HEIGHT (no window manager: the client area).
+start() {
+  local title=$1
+  shift
   "$@" &
-  local pid=$! id=""
+  pid=$!
+  local id=""
   for _ in $(seq 100); do
     id=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
     sleep 0.1
@@ -43,11 +44,38 @@ shot() {
   [ -n "$id" ] || { echo "no window '$title' appeared" >&2; kill $pid; return 1; }
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  import -window root -crop "$((WIDTH + 8))x$((HEIGHT + extra + 8))+$((X - 4))+$((Y - 4))" +repage "$out/$name.png"
+}
+stop() {
   kill $pid
   wait $pid 2>/dev/null || true
-  echo "$out/$name.png"
+}
+# capture NAME LEFT TOP RIGHT BOTTOM: the screen around the window, grown by the margins.
+capture() {
+  import -window root -crop "$((WIDTH + $2 + $4))x$((HEIGHT + $3 + $5))+$((X - $2))+$((Y - $3))" +repage "$out/$1.png"
+  echo "$out/$1.png"
+}
+# click X Y: a click at a point of the window, then time to paint.
+click() {
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+  sleep 0.7
 }
 
-shot example-closed "HTML combo box example" 0 build/release/tools/comboexample/comboexample
-shot example-dropped "HTML combo box example" 40 build/release/tools/comboexample/comboexample --drop
+start "HTML combo box example" build/release/tools/comboexample/comboexample
+capture example-closed 4 4 4 4
+click 100 34
+capture example-dropped 4 4 4 40
+stop
+
+# The demonstration form: at start, then each list dropped in turn (the lists of the
+# first combo box are wider than the form; all may reach below it).
+start "HTMLCombobox demo" build/release/demo/htmcombo_demo
+capture demo-start 4 4 4 4
+n=1
+for top in 16 112 200 280 344; do
+  click 100 $((top + 8))
+  capture "demo-list$n" 4 4 40 210
+  xdotool key Escape
+  sleep 0.3
+  n=$((n + 1))
+done
+stop
