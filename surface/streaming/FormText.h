@@ -45,7 +45,10 @@
 // cannot express (no flag, unknown flags, both inherited and inline) is written
 // out after the header: "object Panel1: TPanel Flags($F0)".
 //
-// Whitespace (blanks, tabs, line breaks) separates tokens; there are no comments.
+// The text is written with two blanks of indentation a level and LF line ends.
+// When read, blanks, tabs and line breaks (LF or CR LF) separate tokens, a UTF-8
+// byte-order mark at the start is skipped, keywords and True/False/nil match in
+// any letter case, and there are no comments.
 // A text that is not a form raises EFormTextError naming the line and column; a
 // binary stream that is not well-formed form data raises EFormDataError naming the
 // byte offset. Both converters take time and memory linear in their input and

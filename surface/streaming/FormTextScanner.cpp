@@ -32,7 +32,7 @@ bool TFormToken::IsWord(std::string_view word) const { return kind == TFormToken
 String TFormToken::Describe() const {
   switch (kind) {
     case TFormTokenKind::End: return "the end of the text";
-    case TFormTokenKind::Name: return text;
+    case TFormTokenKind::Name: return text.size() <= 64 ? text : text.substr(0, 64) + "...";
     case TFormTokenKind::String: return "a string";
     case TFormTokenKind::Integer: return "the number " + std::to_string(number);
     case TFormTokenKind::Symbol: return "'" + text + "'";

@@ -17,7 +17,7 @@ TEST(FormTextErrors, BadTextsNameLineColumnAndWhatWasExpected) {
   struct Case {
     String text;
     int line, column;
-    const char* message;
+    String message;
   } cases[] = {
       {"", 1, 1, "expected 'object' at the start of the form, found the end of the text"},
       {"Left = 1", 1, 1, "expected 'object' at the start of the form, found Left"},
@@ -71,6 +71,8 @@ TEST(FormTextErrors, BadTextsNameLineColumnAndWhatWasExpected) {
       {"object F:\nend\n", 2, 1, "end is a reserved word; quote it ('end') to use it as a class name"},
       {"object F: ''\nend\n", 1, 11, "a component needs a class name"},
       {"object F: T [x]\nend\n", 1, 14, "expected the position of F, found x"},
+      {"object F: T [" + String(100, 'x') + "]\nend\n", 1, 14,
+       "expected the position of F, found " + String(64, 'x') + "..."},
       {"object F: T [1\nend\n", 2, 1, "expected ']' after the position of F, found end"},
       {"object F: T Flags($F2)\nend\n", 1, 13, "Flags( ) with the position flag $02 for a component without a position [ ]"},
       {"object F: T [1] Flags($F0)\nend\n", 1, 17, "Flags( ) without the position flag $02 for a component with a position"},
