@@ -15,10 +15,16 @@ void Fill(HDC dc, const TRect& r, uint32_t pixel) {
   dc->ForEachDrawable(r, [&target, pixel](const TRect& p) {
     // A row of 32-bit pixels is a row of wide characters here: the C library's wmemset
     // fills it in vector stores, where a plain loop is left one pixel at a time.
+    // Strips a few pixels wide (frames, edges) are cheaper as plain stores.
     static_assert(sizeof(wchar_t) == sizeof(uint32_t));
     const size_t width = size_t(p.Right - p.Left);
-    for (int y = p.Top; y < p.Bottom; ++y)
-      std::wmemset(reinterpret_cast<wchar_t*>(target.Scanline(y) + p.Left), wchar_t(pixel), width);
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      uint32_t* row = target.Scanline(y) + p.Left;
+      if (width <= 8)
+        for (size_t x = 0; x < width; ++x) row[x] = pixel;
+      else
+        std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(pixel), width);
+    }
   });
 }
 
@@ -167,18 +173,21 @@ bool DrawFocusRect(HDC dc, const TRect* rect) {
   const TRect& r = *rect;
   if (r.IsEmpty()) return true;
   // Inverts every other pixel of the frame (a checkerboard in target space), each frame
-  // pixel at most once, so a second call restores what the first changed.
-  auto invert = [&](int x, int y) {
-    if (((x + dc->origin.x + y + dc->origin.y) & 1) != 0) return;
-    if (uint32_t* p = PixelAt(dc, x, y)) *p ^= 0x00FFFFFFu;
+  // pixel at most once, so a second call restores what the first changed. The frame is
+  // four disjoint strips, each cut to the clip and the target before its pixels are
+  // visited.
+  TBitmap& target = *dc->target;
+  auto invert = [&target](const TRect& p) {
+    for (int ty = p.Top; ty < p.Bottom; ++ty) {
+      uint32_t* row = target.Scanline(ty);
+      for (int tx = p.Left + ((p.Left + ty) & 1); tx < p.Right; tx += 2) row[tx] ^= 0x00FFFFFFu;
+    }
   };
-  for (int x = r.Left; x < r.Right; ++x) {
-    invert(x, r.Top);
-    if (r.Bottom - 1 > r.Top) invert(x, r.Bottom - 1);
-  }
-  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-    invert(r.Left, y);
-    if (r.Right - 1 > r.Left) invert(r.Right - 1, y);
+  dc->ForEachDrawable(TRect{r.Left, r.Top, r.Right, r.Top + 1}, invert);
+  if (r.Bottom - 1 > r.Top) dc->ForEachDrawable(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, invert);
+  if (r.Bottom - 2 > r.Top) {
+    dc->ForEachDrawable(TRect{r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, invert);
+    if (r.Right - 1 > r.Left) dc->ForEachDrawable(TRect{r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, invert);
   }
   return true;
 }

@@ -211,9 +211,19 @@ void TCustomComboBox::NativePaint(HDC dc) {
   TRect button = ButtonRect();
   TRect field = FieldRect();
   TRect back{b, b, button.Left, client.Bottom - b};
-  FillRect(dc, &back, Brush().Handle());
   bool enabled = IsWindowEnabled(Handle());
-  if (curSel_ >= 0 && curSel_ < items_.Count()) {
+  const bool drawsItem = curSel_ >= 0 && curSel_ < items_.Count();
+  if (drawsItem && !field.IsEmpty()) {
+    // The item paints the field itself: only the ring around it is filled here.
+    const TRect ring[] = {{back.Left, back.Top, back.Right, field.Top},
+                          {back.Left, field.Bottom, back.Right, back.Bottom},
+                          {back.Left, field.Top, field.Left, field.Bottom},
+                          {field.Right, field.Top, back.Right, field.Bottom}};
+    for (const TRect& r : ring) FillRect(dc, &r, Brush().Handle());
+  } else {
+    FillRect(dc, &back, Brush().Handle());
+  }
+  if (drawsItem) {
     TOwnerDrawState state = odComboBoxEdit;
     if (Focused() && !dropped_) state |= odSelected | odFocused;
     if (!enabled) state |= odDisabled | odGrayed;
