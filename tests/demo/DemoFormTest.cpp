@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo/Uhtmcom.h"
+#include "surface/backend/headless/HeadlessBackend.h"
 #include "surface/resources/Resources.h"
 #include "surface/shell/LinkLauncher.h"
 #include "surface/streaming/Writer.h"
@@ -270,6 +271,43 @@ TEST_F(DemoFormTest, ClosingTheFormGivesEveryHandleBack) {
   Form1 = nullptr;
   Pump();
   EXPECT_EQ(LiveHandles(), baseline);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged form resource is refused with an error that says where, and the program's
+// form is not made; the resource put back, the form reads again.
+TEST(DemoFormResource, ADamagedResourceIsRefusedNamingThePropertyAndOffset) {
+  const TResourceBytes* stored = FindResource(HInstance, "TFORM1", RT_RCDATA);
+  ASSERT_NE(stored, nullptr);
+  const TResourceBytes original = *stored;
+  auto backend = std::make_unique<THeadlessBackend>(640, 480);
+  TWindowManager::Instance().SetBackend(std::move(backend));
+  const HandleCounts before = LiveHandles();
+  // A form data cut inside the items of the first combo box, and one with a bad tag there.
+  const std::string data(reinterpret_cast<const char*>(original.data), original.size);
+  const size_t items = data.find("Items");
+  ASSERT_NE(items, std::string::npos);
+  std::string cut = data.substr(0, items + 40);
+  std::string badTag = data;
+  badTag[items + 5] = char(0x11);
+  for (const std::string& damaged : {cut, badTag}) {
+    RegisterResource("TFORM1", RT_RCDATA, reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size());
+    try {
+      TForm1 form(nullptr);
+      ADD_FAILURE() << "a damaged form was read";
+    } catch (const EReadError& e) {
+      std::string message = e.what();
+      EXPECT_NE(message.find("Items"), std::string::npos) << message;
+      EXPECT_NE(message.find("offset"), std::string::npos) << message;
+    }
+  }
+  RegisterResource("TFORM1", RT_RCDATA, original.data, original.size);
+  EXPECT_EQ(LiveHandles(), before);
+  TForm1 again(nullptr);
+  EXPECT_EQ(again.HTMLComboBox1->Items().Count(), 12);
 }
 
 }  // namespace
