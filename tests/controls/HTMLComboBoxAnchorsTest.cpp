@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "htmcombo/engine/RenderHtml.h"
 #include "surface/shell/LinkLauncher.h"
 #include "surface/ui/HintWindow.h"
 #include "tests/controls/HTMLComboFixture.h"
@@ -36,16 +35,7 @@ class AnchorTest : public HTMLComboFixture {
   // The anchor at a client point as the control lays the selected item out for hit
   // tests: the whole client area, a new canvas's font.
   String AnchorAt(const String& markup, TPoint p) {
-    TRect client = combo->ClientRect();
-    TBitmap bmp(client.Width(), client.Height());
-    String hit, plain, focused;
-    int maxWidth, total, count, hitIndex;
-    TRect hitRect;
-    bool found = RenderHTML(bmp.Canvas(), markup, client, nullptr, p.x, p.y, -1, -1, 0, true, false,
-                            false, true, true, false, true, 1.0, clBlue, clNone, clNone, clBlack,
-                            hit, plain, focused, maxWidth, total, count, hitIndex, hitRect, nullptr,
-                            nullptr);
-    return found ? hit : String();
+    return ScratchLayout(markup, combo->ClientRect(), p, /*measureOnly=*/false).anchor;
   }
   // The first client point of the middle row whose anchor is `anchor` ("" for plain
   // text after the first character).
@@ -191,15 +181,7 @@ TEST_F(AnchorTest, ClicksOffAnchorsOrWithoutASelectionDropTheList) {
 
 TEST_F(AnchorTest, GetItemTextIsTheEnginesVisibleTextAndRefusesIndexesOutsideTheList) {
   combo->Items().Put(2, "<B>one</B><BR>two &amp; <Z>hidden</Z>");
-  String hit, plain, focused;
-  {
-    TBitmap bmp(10, 10);
-    int maxWidth, total, count, hitIndex;
-    TRect hitRect;
-    RenderHTML(bmp.Canvas(), combo->Items()[2], combo->ClientRect(), nullptr, 0, 0, -1, -1, 0, true, true,
-               false, true, true, false, true, 1.0, clBlue, clNone, clNone, clBlack, hit, plain, focused,
-               maxWidth, total, count, hitIndex, hitRect, nullptr, nullptr);
-  }
+  const String plain = ScratchLayout(combo->Items()[2], combo->ClientRect(), TPoint{0, 0}, true).plainText;
   EXPECT_EQ(combo->GetItemText(2), plain);
   EXPECT_NE(plain.find('\r'), String::npos);  // the line break is in it
   for (int bad : {-1, combo->Items().Count(), 1 << 30}) {

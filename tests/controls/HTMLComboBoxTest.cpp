@@ -131,17 +131,8 @@ TEST_F(HTMLComboTest, MeasureItemLaysOutWithTheCanvasDefaultFontAndSetsTheItemHe
   combo->Font().SetHeight(-40);  // not used by measuring
   combo->Items().Put(1, "one<BR>two<BR>three");
   // The same markup measured on a canvas of its own with a new canvas's font.
-  int totalHeight = 0;
-  {
-    TBitmap bmp(combo->ClientWidth(), 1000);
-    String hitAnchor, plainText, focusedAnchor;
-    int maxLineWidth, anchorCount, hitIndex;
-    TRect hitRect;
-    RenderHTML(bmp.Canvas(), combo->Items()[1], TRect{0, 0, combo->ClientWidth(), 1000}, nullptr, 0, 0,
-               -1, -1, 0, true, true, false, true, true, false, true, 1.0, clBlue, clNone, clNone, clBlack,
-               hitAnchor, plainText, focusedAnchor, maxLineWidth, totalHeight, anchorCount, hitIndex,
-               hitRect, nullptr, nullptr);
-  }
+  const int totalHeight =
+      ScratchLayout(combo->Items()[1], TRect{0, 0, combo->ClientWidth(), 1000}, TPoint{0, 0}, true).totalHeight;
   ASSERT_GT(totalHeight, 0);
   ASSERT_NE(totalHeight, 3 * 40);
 

@@ -5,7 +5,30 @@
 
 #include "htmcombo/controls/HTMLComboBox.h"
 #include "surface/ui/ComboListWindow.h"
+#include "tests/engine/render_fixture.h"
 #include "tests/ui/HeadlessFixture.h"
+
+// What RenderHTML gives for markup laid out the way the control lays an item out
+// outside painting: on a canvas of its own with a new canvas's font, in the selected
+// look, hit testing only.
+struct TScratchLayout {
+  bool hit;
+  String anchor;
+  String plainText;
+  int totalHeight;
+};
+inline TScratchLayout ScratchLayout(const String& markup, TRect bounds, TPoint point, bool measureOnly) {
+  RenderCall call(std::max(1, bounds.Width()), std::max(1, bounds.Height()));
+  call.canvas().Font().Assign(TFont());
+  call.bounds = bounds;
+  call.pointX = point.x;
+  call.pointY = point.y;
+  call.hitTestOnly = true;
+  call.measureOnly = measureOnly;
+  call.selected = true;
+  bool hit = call.Run(markup);
+  return {hit, hit ? call.hitAnchor : String(), call.plainText, call.totalHeight};
+}
 
 // Records what the window is told about its height and exposes the owner-draw calls.
 class TTestCombo : public THTMLComboBox {
