@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "PictureContainer/PictureContainer.h"
-#include "htmcombo/engine/RenderHtml.h"
 #include "surface/raster/ImageList.h"
 #include "tests/controls/HTMLComboFixture.h"
 
