@@ -181,7 +181,8 @@ TEST_F(StreamingTest, AControlWithEverySettingChangedReadsBackEqual) {
   c->SetImages(images);
   c->SetIncrLookup(true);
   c->SetItemHint(true);
-  for (const char* s : {"<B>b</B>", "a 'quoted' \"item\"", "", String(300, 'x').c_str()}) c->Items().Add(s);
+  for (const String& s : std::vector<String>{"<B>b</B>", "a 'quoted' \"item\"", "", String(300, 'x')})
+    c->Items().Add(s);
   c->SetItemIndex(2);
   c->SetMaxLength(9);
   c->SetParentShowHint(false);
