@@ -1,0 +1,104 @@
+// Decoding a 1000 x 1000 PNG and JPEG held in memory into the picture's 32-bit
+// pixels, the whole road of TPictureImage::Decode. The files are encoded at start
+// from a photo-like picture (smooth gradients with fine noise), so that neither
+// compresses unusually well.
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "surface/raster/PictureImage.h"
+
+namespace {
+
+constexpr int kSide = 1000;
+
+// Red, green, blue bytes of the test picture, row by row.
+std::vector<uint8_t> PhotoLikeRgb() {
+  std::vector<uint8_t> rgb(size_t(kSide) * kSide * 3);
+  std::mt19937 random(7);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      uint8_t* p = &rgb[(size_t(y) * kSide + size_t(x)) * 3];
+      const int noise = int(random() % 9) - 4;
+      p[0] = uint8_t(std::clamp(x * 255 / kSide + noise, 0, 255));
+      p[1] = uint8_t(std::clamp(y * 255 / kSide + noise, 0, 255));
+      p[2] = uint8_t(std::clamp((x + y) * 127 / kSide + noise, 0, 255));
+    }
+  return rgb;
+}
+
+std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kSide;
+  image.height = kSide;
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) std::abort();
+  std::vector<uint8_t> file(size);
+  if (!png_image_write_to_memory(&image, file.data(), &size, 0, rgb.data(), 0, nullptr)) std::abort();
+  file.resize(size);
+  return file;
+}
+
+std::vector<uint8_t> EncodeJpeg(const std::vector<uint8_t>& rgb) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&cinfo, &out, &outSize);
+  cinfo.image_width = kSide;
+  cinfo.image_height = kSide;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 90, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(&rgb[size_t(cinfo.next_scanline) * kSide * 3]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<uint8_t> file(out, out + outSize);
+  std::free(out);
+  return file;
+}
+
+void Decode(benchmark::State& state, const std::vector<uint8_t>& file) {
+  for (auto _ : state) {
+    auto picture = TPictureImage::Decode(file.data(), file.size());
+    if (!picture || picture->Width() != kSide) {
+      state.SkipWithError("the picture did not decode");
+      break;
+    }
+    benchmark::DoNotOptimize(picture->Pixels().data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+  state.counters["file_bytes"] = double(file.size());
+}
+
+void BM_DecodePng1000(benchmark::State& state) {
+  static const std::vector<uint8_t> file = EncodePng(PhotoLikeRgb());
+  Decode(state, file);
+}
+BENCHMARK(BM_DecodePng1000)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeJpeg1000(benchmark::State& state) {
+  static const std::vector<uint8_t> file = EncodeJpeg(PhotoLikeRgb());
+  Decode(state, file);
+}
+BENCHMARK(BM_DecodeJpeg1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
