@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -53,14 +55,84 @@ uint64_t ImageDataBytes(const uint8_t* data, size_t size) {
 constexpr uint64_t kMaxInflation = 1032;
 constexpr uint64_t kStreamSlack = 64;
 
-// Frees what libpng holds for the image on every way out; harmless once freed.
-struct PngImage {
-  png_image image{};
-  PngImage() { image.version = PNG_IMAGE_VERSION; }
-  ~PngImage() { png_image_free(&image); }
-  PngImage(const PngImage&) = delete;
-  PngImage& operator=(const PngImage&) = delete;
+// libpng's read and info structures, released on every way out.
+struct TPngReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  TPngReader() = default;
+  ~TPngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+  TPngReader(const TPngReader&) = delete;
+  TPngReader& operator=(const TPngReader&) = delete;
 };
+
+// The file being read and the text of libpng's error.
+struct TPngSource {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+  char message[160];
+};
+
+void OnError(png_structp png, png_const_charp message) {
+  auto* source = static_cast<TPngSource*>(png_get_error_ptr(png));
+  std::snprintf(source->message, sizeof source->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}  // nothing is printed
+
+void OnRead(png_structp png, png_bytep to, size_t count) {
+  auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+  if (source->size - source->pos < count) png_error(png, "the file ends early");
+  std::memcpy(to, source->data + source->pos, count);
+  source->pos += count;
+}
+
+// Everything libpng does, between its setjmp and its possible longjmp; no object with a
+// destructor lives in this frame while libpng runs. False with libpng's message in
+// source.message when it reported an error.
+bool ReadRows(TPngReader& reader, TPngSource& source, const TPngHeader& header, TDecodedPixels& out) {
+  reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnError, OnWarning);
+  if (!reader.png) return false;
+  reader.info = png_create_info_struct(reader.png);
+  if (!reader.info) return false;
+  png_structp png = reader.png;
+  if (setjmp(png_jmpbuf(png))) return false;
+
+  png_set_read_fn(png, &source, OnRead);
+  png_set_benign_errors(png, 1);  // a damaged ancillary chunk is dropped, not fatal
+  png_read_info(png, reader.info);
+  if (png_get_image_width(png, reader.info) != header.width ||
+      png_get_image_height(png, reader.info) != header.height) {
+    std::snprintf(source.message, sizeof source.message, "the header was read in two ways");
+    return false;
+  }
+  // Every colour type and depth to 8-bit RGBA: palettes, grey below 8 bits and tRNS
+  // expanded, 16 bits rounded to 8, grey to RGB, an opaque alpha where there is none.
+  // The stored values are kept as they are: gamma chunks are not applied.
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  // Bytes B, G, R, A make 0xAARRGGBB on a little-endian machine, A, R, G, B on a big one.
+  if (std::endian::native == std::endian::little)
+    png_set_bgr(png);
+  else
+    png_set_swap_alpha(png);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, reader.info);
+  if (png_get_rowbytes(png, reader.info) != size_t(header.width) * 4) {
+    std::snprintf(source.message, sizeof source.message, "the rows do not come out as 32-bit pixels");
+    return false;
+  }
+
+  out = AllocatePixels(int(header.width), int(header.height));
+  for (int pass = 0; pass < passes; ++pass)
+    for (uint32_t y = 0; y < header.height; ++y)
+      png_read_row(png, reinterpret_cast<png_bytep>(out.pixels.data() + size_t(y) * header.width), nullptr);
+  // What follows the image data (text, the end chunk) is not needed.
+  return true;
+}
 }  // namespace
 
 bool IsPng(const uint8_t* data, size_t size) {
@@ -94,20 +166,9 @@ TDecodedPixels DecodePng(const uint8_t* data, size_t size) {
     RefusePicture("PNG", "the image data is far too short for the " + std::to_string(header.width) +
                              " x " + std::to_string(header.height) + " pixels the header claims");
 
-  PngImage png;
-  if (!png_image_begin_read_from_memory(&png.image, data, size))
-    RefusePicture("PNG", png.image.message);
-  if (png.image.width != header.width || png.image.height != header.height)
-    RefusePicture("PNG", "the header was read in two ways");
-  // Bytes B, G, R, A make 0xAARRGGBB on a little-endian machine.
-  png.image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-  // 16-bit channels without gamma information are taken as they are written, like
-  // 8-bit ones, rather than as linear light.
-  png.image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-
-  TDecodedPixels out = AllocatePixels(int(header.width), int(header.height));
-  const png_int_32 rowStride = png_int_32(header.width) * 4;  // in channel values
-  if (!png_image_finish_read(&png.image, nullptr, out.pixels.data(), rowStride, nullptr))
-    RefusePicture("PNG", png.image.message);
+  TPngReader reader;
+  TPngSource source{data, size, 0, "libpng could not start"};
+  TDecodedPixels out;
+  if (!ReadRows(reader, source, header, out)) RefusePicture("PNG", source.message);
   return out;
 }

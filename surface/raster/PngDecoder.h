@@ -1,8 +1,10 @@
 #pragma once
-// PNG files (also the PNG entries of icons), decoded by libpng's simplified API:
-// every colour type and bit depth, transparency chunks and interlacing, to 8 bits per
-// channel with alpha. libpng's errors and warnings are never printed; an error becomes
-// the reason of the refusal.
+// PNG files (also the PNG entries of icons), decoded by libpng row by row with its
+// transformations: every colour type and bit depth, transparency chunks and
+// interlacing, to 8 bits per channel with alpha. (libpng's simplified API, the
+// png_image functions, gives wrong pixels for interlaced 16-bit files in libpng 1.6.39.)
+// libpng's errors and warnings are never printed; an error becomes the reason of the
+// refusal.
 #include <cstddef>
 #include <cstdint>
 
