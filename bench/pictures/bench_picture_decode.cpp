@@ -2,6 +2,13 @@
 // pixels, the whole road of TPictureImage::Decode. The files are encoded at start
 // from a photo-like picture (smooth gradients with fine noise), so that neither
 // compresses unusually well.
+//
+// Before the decoders of our own and libpng's and libjpeg-turbo's replaced SDL2_image
+// (same machine, same inputs, medians): PNG 53 ms, JPEG 29 ms.
+//
+// BM_DamagedPictures decodes every fixture cut at every 16th byte and with random bits
+// flipped (the cases of picture_damage_test) and reports the slowest case, which must
+// answer within 100 ms.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -10,10 +17,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "surface/raster/PictureImage.h"
+#include "tests/support/PictureDamage.h"
 
 namespace {
 
@@ -98,6 +108,24 @@ void BM_DecodeJpeg1000(benchmark::State& state) {
   Decode(state, file);
 }
 BENCHMARK(BM_DecodeJpeg1000)->Unit(benchmark::kMillisecond);
+
+void BM_DamagedPictures(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> cases;
+  auto keep = [&](const std::string&, const std::vector<uint8_t>& bytes) { cases.push_back(bytes); };
+  testsupport::ForEachCutPicture(keep);
+  testsupport::ForEachFlippedPicture(keep);
+  double slowest = 0;
+  for (auto _ : state)
+    for (const auto& bytes : cases) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(TPictureImage::Decode(bytes.data(), bytes.size()));
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  state.counters["cases"] = double(cases.size());
+  state.counters["slowest_case_ms"] = slowest;
+  if (slowest > 100) state.SkipWithError("a damaged picture took more than 100 ms");
+}
+BENCHMARK(BM_DamagedPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -50,43 +50,36 @@ void DecodeRle(const TDibInfo& info, const uint8_t* bits, size_t size, TDecodedP
   auto colour = [&](uint32_t index) {
     return index < info.palette.size() ? info.palette[index] : 0xFF000000u;
   };
-  int x = 0, row = 0;  // row counts in storage order
+  int x = 0, row = 0;  // row counts in storage order; x stops at the row's end
   auto put = [&](uint32_t index) {
-    if (x < w) {
-      const int y = info.topDown ? row : h - 1 - row;
-      out.pixels[size_t(y) * size_t(w) + size_t(x)] = colour(index);
-    }
-    ++x;
+    if (x >= w) return;
+    const int y = info.topDown ? row : h - 1 - row;
+    out.pixels[size_t(y) * size_t(w) + size_t(x++)] = colour(index);
   };
+  auto nibble = [four](uint8_t b, int i) { return four ? (i & 1 ? b & 15u : uint32_t(b >> 4)) : b; };
   size_t pos = 0;
   while (row < h && size - pos >= 2) {
     const uint8_t count = bits[pos], value = bits[pos + 1];
     pos += 2;
     if (count > 0) {  // a run of `count` pixels; RLE4 alternates the two nibbles
-      const int n = std::min<int>(count, std::max(w - x, 0));
-      for (int i = 0; i < n; ++i) put(four ? (i & 1 ? value & 15u : value >> 4) : value);
-      x += count - n;
-      continue;
-    }
-    if (value == 0) {  // end of line
+      for (int i = 0; i < count && x < w; ++i) put(nibble(value, i));
+    } else if (value == 0) {  // end of line
       x = 0;
       ++row;
     } else if (value == 1) {  // end of picture
       break;
     } else if (value == 2) {  // jump right and down
       if (size - pos < 2) break;
-      x += bits[pos];
+      x = std::min(x + bits[pos], w);
       row += bits[pos + 1];
       pos += 2;
     } else {  // `value` literal pixels, padded to an even number of bytes
       const size_t bytes = four ? (size_t(value) + 1) / 2 : value;
       const size_t avail = std::min(bytes, size - pos);
-      for (int i = 0; i < value; ++i) {
+      for (int i = 0; i < value && x < w; ++i) {
         const size_t at = four ? size_t(i) / 2 : size_t(i);
         if (at >= avail) break;
-        const uint8_t b = bits[pos + at];
-        if (x >= w) break;
-        put(four ? (i & 1 ? b & 15u : b >> 4) : b);
+        put(nibble(bits[pos + at], i));
       }
       pos += std::min(bytes + (bytes & 1), size - pos);
     }
