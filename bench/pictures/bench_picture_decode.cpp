@@ -4,7 +4,8 @@
 // compresses unusually well.
 //
 // Before the decoders of our own and libpng's and libjpeg-turbo's replaced SDL2_image
-// (same machine, same inputs, medians): PNG 53 ms, JPEG 29 ms.
+// (same machine, same inputs, medians of CPU time over three alternating runs): PNG 54 ms,
+// JPEG 26 ms; after: PNG 40 ms, JPEG 9.6 ms.
 //
 // BM_DamagedPictures decodes every fixture cut at every 16th byte and with random bits
 // flipped (the cases of picture_damage_test) and reports the slowest case, which must

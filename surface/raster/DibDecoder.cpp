@@ -6,6 +6,7 @@
 
 namespace {
 enum : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+constexpr uint64_t kRlePixelsPerByte = 16384;
 
 bool UsesBitFields(const TDibInfo& info) {
   return info.compression == kBitFields || info.compression == kAlphaBitFields;
@@ -165,6 +166,13 @@ TDibPixels DecodeDibPixels(const TDibInfo& info, const uint8_t* bits, size_t siz
   TDibPixels out;
   const int w = info.width, h = info.height;
   if (info.compression == kRle8 || info.compression == kRle4) {
+    // Run-length data may skip pixels, so it need not cover the picture; but encoders
+    // write codes for every row, and data of less than a byte per 16384 pixels (a jump
+    // covers 255 x 255 in 4 bytes) would make a picture of almost nothing but skipped
+    // pixels: such a file is taken as damaged rather than given gigabytes of memory.
+    if ((uint64_t(size) + 1) * kRlePixelsPerByte < uint64_t(w) * uint64_t(h))
+      RefusePicture(format, "the run-length data is far too short for the " + std::to_string(w) + " x " +
+                                std::to_string(h) + " pixels the header claims");
     out.image = AllocatePixels(w, h);
     DecodeRle(info, bits, size, out.image);
     return out;

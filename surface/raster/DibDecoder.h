@@ -43,5 +43,6 @@ struct TDibPixels {
 // Decodes the colour pixels stored at bits (size bytes to the end of the data). Pixels
 // without an alpha channel are opaque; those with one keep the stored alpha, which the
 // caller overrides where it is all zero. Pixels that run-length data skips or never
-// reaches are transparent; uncompressed rows must all be there.
+// reaches are transparent, but data of less than a byte per 16384 pixels is refused;
+// uncompressed rows must all be there.
 TDibPixels DecodeDibPixels(const TDibInfo& info, const uint8_t* bits, size_t size, const char* format);

@@ -40,6 +40,9 @@ const Case kCases[] = {
     {"picture_decode-oom-jpeg-65500x65500.jpg", "JPEG: the header claims 65500 x 65500 pixels"},
     // Was read as a PNG header whose size product overflowed; it has no PNG signature.
     {"picture_decode-ubsan-png-size-overflow-PictureImage63.bin", "no icon, BMP, GIF, JPEG or PNG"},
+    // Found by fuzzing: 145 bytes of run-length data for 54 million pixels took seconds.
+    {"picture_decode-slow-bmp-rle4-13x4194315.bmp",
+     "BMP: the run-length data is far too short for the 13 x 4194315 pixels"},
     // Cut inside an ancillary chunk, and a chunk length past the end: once endless.
     {"picture_real-png_truncated_hang.png", "PNG: "},
     {"picture_real-png_chunk_length_hang.png", "PNG: "},
