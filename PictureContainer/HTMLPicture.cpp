@@ -169,8 +169,10 @@ void THTMLPicture::DecodeStream() {
 
   ipicture_.reset();
   std::unique_ptr<TPictureImage> decoded;
-  if (!platform.LoadPicture(*imageStream, size, decoded))
-    throw Exception("Could not load image. Invalid format");
+  std::string whyNot;
+  if (!platform.LoadPicture(*imageStream, size, decoded, whyNot))
+    throw Exception(whyNot.empty() ? "Could not load image. Invalid format"
+                                   : "Could not load image. Invalid format (" + whyNot + ")");
   if (!decoded) throw Exception("Could not load image");
   ipicture_ = std::move(decoded);
 }

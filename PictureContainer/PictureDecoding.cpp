@@ -26,14 +26,14 @@ bool TPictureDecodingPlatform::CreateStreamOnBlock(TGlobalBlock& block,
 }
 
 bool TPictureDecodingPlatform::LoadPicture(TStream& stream, size_t size,
-                                           std::unique_ptr<TPictureImage>& picture) {
+                                           std::unique_ptr<TPictureImage>& picture,
+                                           std::string& whyNot) {
   // A stream over memory is decoded in place; any other is read out first.
   if (auto* memory = dynamic_cast<TCustomMemoryStream*>(&stream)) {
     size_t at = size_t(memory->Position());
     size_t avail = at < memory->ByteCount() ? memory->ByteCount() - at : 0;
     size_t n = size < avail ? size : avail;
-    if (n == 0) return false;
-    picture = TPictureImage::Decode(memory->Memory() + at, n);
+    picture = TPictureImage::Decode(n ? memory->Memory() + at : nullptr, n, &whyNot);
     return picture != nullptr;
   }
   std::vector<uint8_t> bytes(size);
@@ -43,8 +43,7 @@ bool TPictureDecodingPlatform::LoadPicture(TStream& stream, size_t size,
     if (n == 0) break;
     got += n;
   }
-  if (got == 0) return false;
-  picture = TPictureImage::Decode(bytes.data(), got);
+  picture = TPictureImage::Decode(got ? bytes.data() : nullptr, got, &whyNot);
   return picture != nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "surface/core/Streams.h"
 #include "surface/raster/PictureImage.h"
@@ -42,8 +43,10 @@ class TPictureDecodingPlatform {
   // platform reports success without giving one.
   virtual bool CreateStreamOnBlock(TGlobalBlock& block, std::unique_ptr<TStream>& stream);
   // Reads size bytes from stream and decodes them. False when the bytes are
-  // rejected; true with picture left null when the decoder gives no picture.
-  virtual bool LoadPicture(TStream& stream, size_t size, std::unique_ptr<TPictureImage>& picture);
+  // rejected, with whyNot saying why in words; true with picture left null when the
+  // decoder gives no picture.
+  virtual bool LoadPicture(TStream& stream, size_t size, std::unique_ptr<TPictureImage>& picture,
+                           std::string& whyNot);
 };
 
 // The platform that pictures decode with.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libfreetype-dev libfontconfig-dev libsdl2-dev libsdl2-image-dev libicu-dev
+  libfreetype-dev libfontconfig-dev libsdl2-dev libpng-dev libjpeg62-turbo-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpango1.0-dev libcairo2-dev
   fonts-wine fonts-liberation2 fonts-dejavu-core

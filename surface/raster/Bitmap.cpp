@@ -1,7 +1,8 @@
 #include "surface/raster/Bitmap.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+
+#include <bit>
 
 #include "surface/canvas/Canvas.h"
 #include "surface/raster/Blit.h"
@@ -42,13 +43,14 @@ void TBitmap::Fill(TColor color) { std::fill(pixels_.begin(), pixels_.end(), ToP
 
 bool TBitmap::SaveToPNG(const std::string& path) const {
   if (Empty()) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(pixels_.data()), width_, height_, 32, width_ * 4,
-      SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  return ok;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width_);
+  image.height = png_uint_32(height_);
+  // 0xAARRGGBB pixels are the bytes B, G, R, A on a little-endian machine.
+  image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, pixels_.data(), png_int_32(width_) * 4,
+                                 nullptr) != 0;
 }
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {

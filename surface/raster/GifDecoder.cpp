@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 // Bounds-checked reading of the file's bytes.
@@ -143,24 +144,25 @@ bool IsGif(const uint8_t* data, size_t size) {
          (data[4] == '7' || data[4] == '9') && data[5] == 'a';
 }
 
-bool DecodeGifFirstImage(const uint8_t* data, size_t size, int64_t maxPixels, GifImage& out) {
-  if (!IsGif(data, size)) return false;
+TDecodedPixels DecodeGif(const uint8_t* data, size_t size) {
+  if (!IsGif(data, size)) RefusePicture("GIF", "the signature is missing");
   Reader in(data, size);
   in.Skip(6);
-  if (!in.Has(7)) return false;
+  if (!in.Has(7)) RefusePicture("GIF", "the file ends inside the logical screen descriptor");
   in.U16();  // logical screen width and height: the image keeps its own size
   in.U16();
   const uint8_t screenFlags = in.U8();
   in.Skip(2);  // background index, aspect ratio
   Palette global;
   global.fill(0xFF000000u);
-  if ((screenFlags & 0x80) && !ReadPalette(in, 2 << (screenFlags & 7), global)) return false;
+  if ((screenFlags & 0x80) && !ReadPalette(in, 2 << (screenFlags & 7), global))
+    RefusePicture("GIF", "the file ends inside the global colour table");
 
   int transparent = -1;
   while (in.Has(1)) {
     const uint8_t block = in.U8();
     if (block == 0x21) {  // extension
-      if (!in.Has(1)) return false;
+      if (!in.Has(1)) break;
       const uint8_t label = in.U8();
       if (label == 0xF9 && in.Has(5) && in.Here()[0] >= 4) {
         const uint8_t* gce = in.Here();
@@ -168,24 +170,28 @@ bool DecodeGifFirstImage(const uint8_t* data, size_t size, int64_t maxPixels, Gi
       }
       SkipSubBlocks(in);
     } else if (block == 0x2C) {  // image descriptor
-      if (!in.Has(9)) return false;
+      if (!in.Has(9)) RefusePicture("GIF", "the file ends inside the image descriptor");
       in.U16();  // left and top within the logical screen
       in.U16();
       const int w = in.U16(), h = in.U16();
       const uint8_t flags = in.U8();
-      if (w == 0 || h == 0 || int64_t(w) * h > maxPixels) return false;
+      CheckPictureSize("GIF", uint64_t(w), uint64_t(h));
       Palette palette = global;
-      if ((flags & 0x80) && !ReadPalette(in, 2 << (flags & 7), palette)) return false;
-      if (!in.Has(1)) return false;
+      if ((flags & 0x80) && !ReadPalette(in, 2 << (flags & 7), palette))
+        RefusePicture("GIF", "the file ends inside the local colour table");
+      if (!in.Has(1)) RefusePicture("GIF", "the file ends before the image data");
       const int minCodeSize = in.U8();
-      if (minCodeSize < 1 || minCodeSize > 8) return false;  // indexes are bytes
+      if (minCodeSize < 1 || minCodeSize > 8)  // indexes are bytes
+        RefusePicture("GIF", "an LZW code size of " + std::to_string(minCodeSize) + " is not possible");
       const std::vector<uint8_t> lzw = ReadSubBlocks(in);
+      // A code has at least 2 bits and stands for at most 4096 indexes.
+      if ((uint64_t(lzw.size()) + 1) * 4 * 4096 < uint64_t(w) * uint64_t(h))
+        RefusePicture("GIF", "the image data is far too short for the " + std::to_string(w) + " x " +
+                                 std::to_string(h) + " pixels the descriptor claims");
 
       std::vector<uint8_t> indexes(size_t(w) * size_t(h));
       const size_t decoded = LzwDecode(lzw, minCodeSize, indexes);
-      out.width = w;
-      out.height = h;
-      out.pixels.assign(indexes.size(), 0);
+      TDecodedPixels out = AllocatePixels(w, h);
       if (transparent >= 0) palette[size_t(transparent)] &= 0x00FFFFFFu;
       const bool interlaced = flags & 0x40;
       for (int row = 0; size_t(row) * size_t(w) < decoded; ++row) {
@@ -195,12 +201,12 @@ bool DecodeGifFirstImage(const uint8_t* data, size_t size, int64_t maxPixels, Gi
         uint32_t* dest = out.pixels.data() + size_t(y) * size_t(w);
         for (size_t i = 0; i < n; ++i) dest[i] = palette[indexes[from + i]];
       }
-      return true;
+      return out;
     } else if (block == 0x3B) {  // trailer before any image
-      return false;
+      break;
     } else {
-      return false;
+      RefusePicture("GIF", "block type " + std::to_string(block) + " is unknown");
     }
   }
-  return false;
+  RefusePicture("GIF", "the file holds no image");
 }

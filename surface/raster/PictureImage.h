@@ -5,15 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "surface/gdi/DeviceContext.h"
 
 class TPictureImage {
  public:
-  // Decodes a whole picture file held in memory; null when the bytes are no picture, when
-  // they claim more than 8192 x 8192 pixels, or when memory for the pixels runs out.
-  static std::unique_ptr<TPictureImage> Decode(const uint8_t* data, size_t size);
+  // Decodes a whole picture file held in memory. Null when the bytes are no picture, are
+  // damaged, claim more than 8192 x 8192 pixels or more than their data can hold, or when
+  // memory for the pixels runs out; then *whyNot (when given) says which, in words.
+  static std::unique_ptr<TPictureImage> Decode(const uint8_t* data, size_t size,
+                                               std::string* whyNot = nullptr);
 
   TPictureImage(int width, int height, std::vector<uint32_t> argb);
 

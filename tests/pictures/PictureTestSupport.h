@@ -1,6 +1,9 @@
 #pragma once
 // Small helpers shared by the picture tests.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "PictureContainer/PictureContainer.h"
@@ -25,6 +28,16 @@ std::string MessageOf(F&& f) {
     return e.Message();
   }
   return {};
+}
+
+// Whether message is the decoder's rejection: the fixed text, then the reason in
+// brackets, so that a person learns what is wrong with the bytes.
+inline ::testing::AssertionResult IsInvalidFormat(const std::string& message) {
+  const std::string fixed = "Could not load image. Invalid format (";
+  if (message.size() > fixed.size() + 1 && message.compare(0, fixed.size(), fixed) == 0 &&
+      message.back() == ')')
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << message << "\" is no rejection with a reason";
 }
 
 }  // namespace picturetest

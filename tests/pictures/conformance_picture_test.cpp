@@ -59,7 +59,7 @@ TEST(ConformancePicture, AssignFailingOnTheOldBytesLeavesThePictureEmpty) {
   ASSERT_FALSE(p.Empty());
   p.SetStretch(true);
   p.OnFrameChange = [](TObject*) { ADD_FAILURE() << "no frame change after a failed decoding"; };
-  EXPECT_EQ(MessageOf([&] { p.Assign(&good); }), "Could not load image. Invalid format");
+  EXPECT_TRUE(IsInvalidFormat(MessageOf([&] { p.Assign(&good); })));
   EXPECT_TRUE(p.Empty());
   EXPECT_EQ(Bytes(p.Data()), old);
   EXPECT_EQ(p.Frame(), 1);

@@ -235,12 +235,14 @@ TEST(ContainerStreaming, UndecodableDataPassesTheDecodingFailureOn) {
   EXPECT_ANY_THROW(Load(*item->Picture(), junk));  // held, not Empty, not decoded
   auto stored = Write(source);
   TPictureContainer target(nullptr);
-  // The reader names the property and where its value is stored.
+  // The reader names the property and where its value is stored, after the decoder's reason.
   try {
     Read(target, stored);
     ADD_FAILURE() << "no error";
   } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), "Could not load image. Invalid format for property Items[0].Picture.Data of C at offset 78");
+    EXPECT_EQ(e.Message(),
+              "Could not load image. Invalid format (the bytes are no icon, BMP, GIF, JPEG or PNG file) "
+              "for property Items[0].Picture.Data of C at offset 78");
   }
 }
 

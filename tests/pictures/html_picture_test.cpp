@@ -120,8 +120,16 @@ TEST(HTMLPicture, InvalidBytesFailWithEmptyFalseAndNoDecodedPicture) {
   ASSERT_NE(p.Decoded(), nullptr);
   int changes = 0;
   p.OnChange = [&](TObject*) { ++changes; };
-  for (const auto& bad : {kGarbage, std::vector<uint8_t>{}}) {
-    EXPECT_EQ(MessageOf([&] { Load(p, bad); }), "Could not load image. Invalid format");
+  struct Case {
+    std::vector<uint8_t> bytes;
+    const char* message;
+  } cases[] = {
+      {kGarbage, "Could not load image. Invalid format (the bytes are no icon, BMP, GIF, JPEG or PNG file)"},
+      {{}, "Could not load image. Invalid format (there are no bytes)"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t>& bad = c.bytes;
+    EXPECT_EQ(MessageOf([&] { Load(p, bad); }), c.message);
     EXPECT_FALSE(p.Empty());
     EXPECT_EQ(p.Decoded(), nullptr);
     EXPECT_EQ(Bytes(p.Data()), bad);
@@ -146,10 +154,11 @@ struct TFailingPlatform : TPictureDecodingPlatform {
     ++streams;
     return TPictureDecodingPlatform::CreateStreamOnBlock(block, stream);
   }
-  bool LoadPicture(TStream& stream, size_t size, std::unique_ptr<TPictureImage>& picture) override {
+  bool LoadPicture(TStream& stream, size_t size, std::unique_ptr<TPictureImage>& picture,
+                   std::string& whyNot) override {
     ++decodes;
     if (fail == kNullPicture) return true;
-    return TPictureDecodingPlatform::LoadPicture(stream, size, picture);
+    return TPictureDecodingPlatform::LoadPicture(stream, size, picture, whyNot);
   }
 };
 
@@ -292,7 +301,7 @@ TEST(HTMLPicture, AssignPassesDecodingFailuresOnAfterTakingTheBytes) {
   THTMLPicture bad;
   EXPECT_ANY_THROW(Load(bad, kGarbage));
   THTMLPicture p;
-  EXPECT_EQ(MessageOf([&] { p.Assign(&bad); }), "Could not load image. Invalid format");
+  EXPECT_TRUE(IsInvalidFormat(MessageOf([&] { p.Assign(&bad); })));
   EXPECT_FALSE(p.Empty());
   EXPECT_EQ(Bytes(p.Data()), kGarbage);
 }

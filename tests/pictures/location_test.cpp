@@ -69,8 +69,7 @@ TEST(LoadFromLocation, NothingToLoadIsNoError) {
 
 TEST(LoadFromLocation, UndecodableResourcePassesTheFailureOn) {
   THTMLPicture p;
-  EXPECT_EQ(MessageOf([&] { p.LoadFromLocation("RES://BADLOGO"); }),
-            "Could not load image. Invalid format");
+  EXPECT_TRUE(IsInvalidFormat(MessageOf([&] { p.LoadFromLocation("RES://BADLOGO"); })));
   EXPECT_EQ(p.ID(), "RES://BADLOGO");
   EXPECT_FALSE(p.Empty());
   EXPECT_EQ(p.Data().ByteCount(), sizeof kBadResource);
