@@ -59,6 +59,14 @@ TRect TBaseCustomComboBox::WindowArea() {
   return r;
 }
 
+TPoint TBaseCustomComboBox::ClientOffset() {
+  TRect window;
+  GetWindowRect(Handle(), &window);
+  TPoint client{0, 0};
+  ::ClientToScreen(Handle(), &client);
+  return TPoint{client.x - window.Left, client.y - window.Top};
+}
+
 void TBaseCustomComboBox::DrawBorder(HDC dc) {
   bool focusBorder = ShowsFocusBorder();
   TColor parentColor = Parent() ? Parent()->Brush().Color() : Color();
@@ -80,12 +88,15 @@ void TBaseCustomComboBox::DrawBorder(HDC dc) {
   }
 }
 
+// The button and its arrow are placed from the window's right edge, in window
+// coordinates, so that the sunken edge of Ctl3D (which moves the client area 2 pixels
+// in and makes it 4 pixels smaller) changes none of their pixels.
 void TBaseCustomComboBox::DrawButton(HDC dc) {
-  int cw = ClientWidth(), ch = ClientHeight(), bw = buttonWidth_;
-  // The arrow painted during WM_PAINT stays untouched.
-  ExcludeClipRect(dc, cw - bw + 4, 4, cw - 4, ch - 4);
   TRect r = WindowArea();
-  r.Left += cw - bw - 2;
+  int w = r.Width(), h = r.Height(), bw = buttonWidth_;
+  // The arrow painted during WM_PAINT stays untouched.
+  ExcludeClipRect(dc, w - bw + 4, 4, w - 4, h - 4);
+  r.Left += w - bw - 2;
   InflateRect(r, -2, -2);
   if (IsHot()) {
     unsigned flags = BF_RECT;
@@ -115,12 +126,16 @@ void TBaseCustomComboBox::PaintFlat(TMessage& m) {
       TRect client;
       GetClientRect(Handle(), &client);
       FillRect(dc, &client, Brush().Handle());
-      int cw = ClientWidth(), ch = ClientHeight(), bw = buttonWidth_;
-      TRect r = WindowArea();
-      r.Left += cw - bw;
-      InflateRect(r, -1, -1);
-      DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
-      ExcludeClipRect(dc, cw - bw - 2, 0, cw, ch);
+      // The paint DC counts from the client area: window rectangles move by its offset.
+      TRect window = WindowArea();
+      TPoint offset = ClientOffset();
+      int w = window.Width(), h = window.Height(), bw = buttonWidth_;
+      TRect arrow{w - bw + 1, 1, w - 1, h - 1};
+      OffsetRect(arrow, -offset.x, -offset.y);
+      DrawFrameControl(dc, &arrow, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
+      TRect strip{w - bw - 2, 0, w, h};
+      OffsetRect(strip, -offset.x, -offset.y);
+      ExcludeClipRect(dc, strip.Left, strip.Top, strip.Right, strip.Bottom);
     }
     PaintWindow(dc);
   }

@@ -30,6 +30,8 @@ class TBaseCustomComboBox : public TCustomComboBox {
   bool ShowsFocusBorder();
   // The whole window in its own coordinates, as its window DC addresses it.
   TRect WindowArea();
+  // Where the client area starts in the window (the width of the sunken edge).
+  TPoint ClientOffset();
   void DrawBorder(HDC dc);
   void DrawButton(HDC dc);
   void DrawFlatFrame();

@@ -62,7 +62,7 @@ class FlatFrameTest : public HeadlessTest {
   }
 
   Button ButtonPixels(TBaseCustomComboBox& c) {
-    int left = c.ClientWidth() - c.ButtonWidth();
+    int left = W(c) - c.ButtonWidth();
     return {WindowPixel(c, left, 2), WindowPixel(c, W(c) - 3, H(c) - 3),
             WindowPixel(c, left + 1, H(c) / 2)};
   }
@@ -109,7 +109,7 @@ TEST_F(FlatFrameTest, ButtonWidthKeepsOnlyValuesFrom14To32AndRepaints) {
   // The stored width moves the button's left edge.
   combo->SetButtonWidth(24);
   MoveTo(Inside(*combo));
-  int left = combo->ClientWidth() - 24;
+  int left = W(*combo) - 24;
   EXPECT_EQ(WindowPixel(*combo, left + 1, H(*combo) / 2), kHighlight);
   EXPECT_EQ(WindowPixel(*combo, left - 1, H(*combo) / 2), kWindow);
   ExpectHandlesBack();
@@ -172,9 +172,9 @@ TEST_F(FlatFrameTest, ColdHotAndDroppedRingsAndButton) {
   EXPECT_EQ(Rings(*combo), (std::array<TColor, 3>{kParent, kParent, kWindow}));
   EXPECT_EQ(ButtonPixels(*combo), kCold);
   // The arrow inside the button is kept.
-  int cw = combo->ClientWidth(), bw = combo->ButtonWidth();
+  int w = W(*combo), bw = combo->ButtonWidth();
   int arrowPixels = 0;
-  for (int x = cw - bw + 4; x < cw - 4; ++x)
+  for (int x = w - bw + 4; x < w - 4; ++x)
     if (WindowPixel(*combo, x, H(*combo) / 2) == GetSysColor(COLOR_BTNTEXT)) ++arrowPixels;
   EXPECT_GT(arrowPixels, 0);
 

@@ -73,15 +73,16 @@ class ConformanceFlatFrame : public HeadlessTest {
   TBaseCustomComboBox* other = nullptr;
 };
 
-// The host's own painting stops CW - BW - 2 client pixels from the left; the strip
-// from there on shows the control's brush where neither arrow nor button covers it.
+// The host's own painting stops BW + 2 pixels before the window's right edge; the strip
+// from there on shows the control's brush where neither arrow nor button covers it. The
+// sunken edge of Ctl3D moves none of it.
 TEST_F(ConformanceFlatFrame, HostPaintingStopsTwoPixelsLeftOfTheButtonStrip) {
   struct Case {
     bool ctl3D;
     int buttonWidth;
     bool hot;
   } cases[] = {{false, 18, false}, {false, 24, false}, {false, 30, false}, {true, 18, true},
-               {true, 24, true}};
+               {true, 24, true},   {true, 18, false},  {false, 24, true}};
   for (const Case& c : cases) {
     Reset();
     SetCtl3D(c.ctl3D);
@@ -95,36 +96,32 @@ TEST_F(ConformanceFlatFrame, HostPaintingStopsTwoPixelsLeftOfTheButtonStrip) {
     MarkRed();
     combo->Invalidate();
     Pump();
-    int cw = combo->ClientWidth(), bw = combo->ButtonWidth(), y = H() / 2;
-    // In window coordinates: the first excluded client column and the one before it.
-    int firstExcluded = Edge() + cw - bw - 2;
+    int firstExcluded = W() - combo->ButtonWidth() - 2, y = H() / 2;
     EXPECT_EQ(Now(firstExcluded - 1, y), clRed) << c.ctl3D << " " << c.buttonWidth;
-    // With the sunken edge the hot button's edge covers the first two of them.
-    int shown = firstExcluded + (c.ctl3D ? 2 : 0);
-    EXPECT_EQ(Now(shown, y), kWindow) << c.ctl3D << " " << c.buttonWidth;
+    EXPECT_EQ(Now(firstExcluded, y), kWindow) << c.ctl3D << " " << c.buttonWidth;
+    EXPECT_EQ(Now(firstExcluded + 1, y), kWindow) << c.ctl3D << " " << c.buttonWidth;
   }
 }
 
-// The flat arrow is DrawFrameControl(DFC_SCROLL, 0x4005) over (CW - BW + 1, 1, W - 1, H - 1)
-// of the paint DC; inside (CW - BW + 4, 4, CW - 4, CH - 4) of the window the cold button
-// leaves it as drawn.
+// The flat arrow is DrawFrameControl(DFC_SCROLL, 0x4005) over (W - BW + 1, 1, W - 1, H - 1)
+// of the window; inside (W - BW + 4, 4, W - 4, H - 4) the cold button leaves it as drawn.
 TEST_F(ConformanceFlatFrame, ArrowIsTheFlatFrameControlOverItsRectangle) {
   for (bool ctl3D : {false, true}) {
-    for (int bw : {14, 18, 27}) {
+    for (int bw : {14, 18, 27, 32}) {
       Reset();
       SetCtl3D(ctl3D);
       combo->SetButtonWidth(bw);
       combo->Repaint();
       Pump();
-      int cw = combo->ClientWidth(), ch = combo->ClientHeight(), w = W(), h = H(), e = Edge();
+      int w = W(), h = H();
       TBitmap reference(w, h);
       reference.Canvas().Brush().SetColor(clWhite);
       reference.Canvas().FillRect(TRect{0, 0, w, h});
-      TRect arrow{cw - bw + 1 + e, 1 + e, w - 1 + e, h - 1 + e};
+      TRect arrow{w - bw + 1, 1, w - 1, h - 1};
       DrawFrameControl(reference.Canvas().Handle(), &arrow, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
       int differing = 0, glyph = 0;
-      for (int y = 4; y < ch - 4; ++y)
-        for (int x = cw - bw + 4; x < cw - 4; ++x) {
+      for (int y = 4; y < h - 4; ++y)
+        for (int x = w - bw + 4; x < w - 4; ++x) {
           if (reference.Pixel(x, y) == GetSysColor(COLOR_BTNTEXT)) ++glyph;
           if (Now(x, y) != reference.Pixel(x, y)) ++differing;
         }
@@ -134,23 +131,21 @@ TEST_F(ConformanceFlatFrame, ArrowIsTheFlatFrameControlOverItsRectangle) {
   }
 }
 
-// Cold: button face exactly over (CW - BW, 3, W - 3, H - 3), the inner ring outside it.
+// Cold: button face exactly over (W - BW, 3, W - 3, H - 3), the inner ring outside it.
 TEST_F(ConformanceFlatFrame, ColdButtonFaceHasItsExactEdges) {
   for (bool ctl3D : {false, true}) {
     Reset();
     SetCtl3D(ctl3D);
-    int left = combo->ClientWidth() - combo->ButtonWidth(), w = W(), h = H(), y = h / 2;
+    int w = W(), h = H(), left = w - combo->ButtonWidth(), y = h / 2;
     struct Probe {
       int x, y;
       TColor expected;
     } probes[] = {
         {left, 3, kFace},          {left, h - 4, kFace},          {w - 4, 3, kFace},
         {w - 4, h - 4, kFace},     {left + 2, y, kFace},          {w - 3, y, kWindow},
-        {left + 5, 2, kWindow},    {left + 5, h - 3, kWindow},
+        {left + 5, 2, kWindow},    {left + 5, h - 3, kWindow},    {left - 1, y, kWindow},
     };
     for (const Probe& p : probes) EXPECT_EQ(Now(p.x, p.y), p.expected) << ctl3D << " " << p.x << "," << p.y;
-    // Left of the face: the control's colour (the field), not the face.
-    EXPECT_NE(Now(left - 1, y), kFace) << ctl3D;
   }
 }
 
@@ -181,7 +176,7 @@ TEST_F(ConformanceFlatFrame, NotificationsRepaintTheFrameAtOnce) {
     EXPECT_EQ(Now(1, y), kParent) << c.name;
     EXPECT_EQ(Now(2, y), kWindow) << c.name;
     // The button strip is painted too; the field and the arrow are not.
-    int left = combo->ClientWidth() - combo->ButtonWidth();
+    int left = W() - combo->ButtonWidth();
     EXPECT_NE(Now(left, 3), clRed) << c.name;
     EXPECT_EQ(Now(30, y), clRed) << c.name;
     EXPECT_EQ(Now(left + 6, y), clRed) << c.name;
