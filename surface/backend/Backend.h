@@ -29,6 +29,7 @@ struct TInputEvent {
     Text,         // typed characters (Windows-1252)
     Close,        // the user asked to close a form's window
     Moved,        // the display moved a window; `screen` is its new top-left corner
+    Hidden,       // the display hid a window (minimised it, or put it on another desktop)
     FocusGained,
     FocusLost,
     Expose,       // the display lost a window's pixels; show the backing again
@@ -58,6 +59,15 @@ class TBackend {
   // Shows the window's backing bitmap (the whole window, top-left at the window's corner).
   virtual void Present(NativeId id, const TBitmap& backing) = 0;
   virtual void SetCursor(TCursor cursor) = 0;
+  // While a window holds the pointer, every press, release and move on the screen is
+  // reported to the program, also over other programs' windows, which then see none of
+  // them; 0 gives the pointer back.
+  virtual void CapturePointer(NativeId id) = 0;
+  // The window of the program that has the keyboard focus now; 0 when another program,
+  // or nobody, has it.
+  virtual NativeId KeyboardWindow() = 0;
+  // Gives the keyboard focus to a shown window of the program.
+  virtual void FocusNativeWindow(NativeId id) = 0;
   virtual bool PollEvent(TInputEvent& event) = 0;
   // Returns when an event may be waiting or after timeoutMs.
   virtual void WaitEvent(int timeoutMs) = 0;

@@ -72,7 +72,7 @@ void TApplication::HandleMessage() {
   if (terminated_) return;
   int timeout = 250;
   uint64_t now = Now();
-  for (uint64_t due : {hintDue_, hintHideDue_})
+  for (uint64_t due : {hintDue_, hintHideDue_, WM().NextTimerDue()})
     if (due) timeout = int(std::min<uint64_t>(uint64_t(timeout), due > now ? due - now : 0));
   WM().Backend().WaitEvent(timeout);
   ProcessMessages();
@@ -87,8 +87,11 @@ void TApplication::ProcessMessages() {
       HandleException(std::current_exception());
     }
   }
+  // A window of the program told that it lost the keyboard. Unless another window of the
+  // program holds it now (a display may hand it to a popup and back), the program lost
+  // it to another one: lists and hints close.
+  if (focusLost_ && WM().Backend().KeyboardWindow()) focusLost_ = false;
   if (focusLost_) {
-    // The program lost the keyboard to another one: lists and hints close.
     focusLost_ = false;
     try {
       CancelHint();
@@ -260,9 +263,19 @@ void TApplication::DispatchEvent(const TInputEvent& e) {
       break;
     case TInputEvent::Moved:
       if (HWND w = wm.FindByNative(e.window)) {
+        if (w->rect.Left == e.screen.x && w->rect.Top == e.screen.y) break;
         OffsetRect(w->rect, e.screen.x - w->rect.Left, e.screen.y - w->rect.Top);
+        // What hangs below the form's controls (a dropped list) would stay behind.
+        if (w->kind == TWindowKind::Form && wm.capture) ReleaseCapture();
+        if (!IsWindow(w)) break;
         WINDOWPOS pos{w, w->rect.Left, w->rect.Top, w->Width(), w->Height()};
         SendMessage(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+      }
+      break;
+    case TInputEvent::Hidden:
+      if (HWND w = wm.FindByNative(e.window); w && w->kind == TWindowKind::Form) {
+        CancelHint();
+        if (wm.capture) ReleaseCapture();
       }
       break;
     case TInputEvent::FocusGained:
@@ -317,6 +330,7 @@ void TApplication::CancelHint() {
 }
 
 void TApplication::RunTimers() {
+  WM().RunDueTimers();
   uint64_t now = Now();
   if (hintDue_ && now >= hintDue_) {
     hintDue_ = 0;

@@ -1,6 +1,7 @@
 #include "surface/ui/ComboBox.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "surface/gdi/Shapes.h"
 #include "surface/gdi/Text.h"
@@ -122,6 +123,7 @@ void TCustomComboBox::ItemsChanged(TItemChange change, int index) {
   switch (change) {
     case TItemChange::Inserted:
       if (curSel_ >= index) ++curSel_;
+      if (openSel_ >= index) ++openSel_;
       if (size_t(index) <= itemHeights_.size()) itemHeights_.insert(itemHeights_.begin() + index, 0);
       if (style_ == csOwnerDrawVariable && HandleAllocated())
         if (int h = MeasuredHeight(index, itemHeight_)) itemHeights_[size_t(index)] = h;
@@ -131,12 +133,16 @@ void TCustomComboBox::ItemsChanged(TItemChange change, int index) {
         curSel_ = -1;
       else if (curSel_ > index)
         --curSel_;
+      if (openSel_ == index)
+        openSel_ = -1;
+      else if (openSel_ > index)
+        --openSel_;
       if (size_t(index) < itemHeights_.size()) itemHeights_.erase(itemHeights_.begin() + index);
       break;
     case TItemChange::Changed:
       break;
     case TItemChange::Cleared:
-      curSel_ = -1;
+      curSel_ = openSel_ = -1;
       itemHeights_.clear();
       break;
   }
@@ -274,21 +280,25 @@ void TCustomComboBox::NativeDropDown(bool tracking) {
   if (r.Right > screen.Right) OffsetRect(r, std::max(screen.Right - r.Right, screen.Left - r.Left), 0);
   dropped_ = true;
   tracking_ = tracking;
+  openSel_ = curSel_;
   list_->Open(r, curSel_);
   SetCapture(tracking ? h : list_->Handle());
   InvalidateRect(h, nullptr, false);
 }
 
-void TCustomComboBox::CloseList(bool commit) {
+void TCustomComboBox::CloseList(bool commit) { EndList(commit ? TListEnd::Commit : TListEnd::Dismiss); }
+
+void TCustomComboBox::EndList(TListEnd how) {
   if (!dropped_) return;
-  int chosen = commit ? list_->HotIndex() : -1;
+  int chosen = how == TListEnd::Commit ? list_->HotIndex() : how == TListEnd::Revert ? openSel_ : -1;
+  bool revert = how == TListEnd::Revert;
   dropped_ = tracking_ = false;
   list_->Close();
   HWND capture = GetCapture();
   if (capture && (capture == list_->Handle() || (HandleAllocated() && capture == Handle())))
     ReleaseCapture();
   if (HandleAllocated()) InvalidateRect(Handle(), nullptr, false);
-  if (chosen >= 0 && chosen != curSel_) NativeSelect(chosen, true);
+  if ((chosen >= 0 || revert) && chosen != curSel_) NativeSelect(chosen, true);
   Notify(CBN_CLOSEUP);
 }
 
@@ -320,9 +330,22 @@ void TCustomComboBox::NativeKeyDown(uint16_t key) {
   }
   if (alt) return;
   if (dropped_ && (key == VK_RETURN || key == VK_ESCAPE)) {
-    CloseList(key == VK_RETURN);
+    EndList(key == VK_RETURN ? TListEnd::Commit : TListEnd::Revert);
     return;
   }
+  NativeNavigate(key);
+}
+
+void TCustomComboBox::NativeWheel(int delta) {
+  // Each whole notch moves one item, away from the user to the one above.
+  wheelRest_ += delta;
+  int notches = wheelRest_ / WHEEL_DELTA;
+  wheelRest_ -= notches * WHEEL_DELTA;
+  for (int i = 0; i < std::abs(notches) && HandleAllocated() && !dropped_; ++i)
+    NativeNavigate(notches > 0 ? VK_UP : VK_DOWN);
+}
+
+void TCustomComboBox::NativeNavigate(uint16_t key) {
   int count = items_.Count();
   if (count == 0) return;
   int base = dropped_ && list_->HotIndex() >= 0 ? list_->HotIndex() : curSel_;
@@ -484,7 +507,10 @@ void TCustomComboBox::DefaultHandler(TMessage& m) {
       if (dropped_ && reinterpret_cast<HWND>(m.LParam) != list_->Handle()) CloseList(false);
       return;
     case WM_MOUSEWHEEL:
-      if (dropped_) list_->Perform(WM_MOUSEWHEEL, m.WParam, m.LParam);
+      if (dropped_)
+        list_->Perform(WM_MOUSEWHEEL, m.WParam, m.LParam);
+      else if (Focused() && !InState(csDesigning))
+        NativeWheel(int16_t(HIWORD(m.WParam)));
       return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -99,6 +99,13 @@ class TCustomComboBox : public TWinControl {
   void NativePaint(HDC dc);
   void NativeDropDown(bool tracking);
   void NativeKeyDown(uint16_t key);
+  // Moves the selection as an arrow, paging or Home/End key does (with CBN_SELCHANGE).
+  void NativeNavigate(uint16_t key);
+  void NativeWheel(int delta);
+  // How the dropped list ends: closed as it is, with the highlighted item chosen, or
+  // back at the item that was selected when it opened.
+  enum class TListEnd { Dismiss, Commit, Revert };
+  void EndList(TListEnd how);
   void NativeChar(uint8_t c);
   void NativeSelect(int index, bool notify);
   void Notify(uint16_t code);
@@ -125,6 +132,8 @@ class TCustomComboBox : public TWinControl {
   int dropDownCount_ = 8;
   int maxLength_ = 0;
   int curSel_ = -1;  // kept across a new window, as the control keeps it
+  int openSel_ = -1;  // the selection when the list opened
+  int wheelRest_ = 0;  // wheel movement short of a whole notch
 
   // What the window holds; a new window starts over.
   int editHeight_ = kDefaultItemHeight;

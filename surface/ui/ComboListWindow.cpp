@@ -6,6 +6,10 @@
 #include "surface/ui/ComboBox.h"
 #include "surface/ui/DCGuards.h"
 
+namespace {
+constexpr uintptr_t kRepeatTimer = 1;
+}  // namespace
+
 TComboListWindow::TComboListWindow(TCustomComboBox* combo) : TWinControl(nullptr), combo_(combo) {
   TWinControl::SetVisible(false);
 }
@@ -30,6 +34,7 @@ void TComboListWindow::Open(const TRect& r, int hot) {
 
 void TComboListWindow::Close() {
   pressed_ = draggingThumb_ = false;
+  StopRepeat();
   TWinControl::SetVisible(false);
 }
 
@@ -196,28 +201,53 @@ void TComboListWindow::PaintWindow(HDC dc) {
 
 // ---- mouse ----------------------------------------------------------------------------
 
+TComboListWindow::TScrollPart TComboListWindow::PartAt(TPoint p) {
+  TRect sb = ScrollBarRect();
+  if (sb.IsEmpty() || !sb.Contains(p)) return TScrollPart::None;
+  int arrow = GetSystemMetrics(SM_CYVSCROLL);
+  TRect thumb = ThumbRect();
+  if (p.y < sb.Top + arrow) return TScrollPart::LineUp;
+  if (p.y >= sb.Bottom - arrow) return TScrollPart::LineDown;
+  if (p.y < thumb.Top) return TScrollPart::PageUp;
+  if (p.y >= thumb.Bottom) return TScrollPart::PageDown;
+  return TScrollPart::Thumb;
+}
+
+void TComboListWindow::Scroll(TScrollPart part) {
+  int page = std::max(1, PageSize() - 1);
+  switch (part) {
+    case TScrollPart::LineUp: SetTopIndex(top_ - 1); break;
+    case TScrollPart::LineDown: SetTopIndex(top_ + 1); break;
+    case TScrollPart::PageUp: SetTopIndex(top_ - page); break;
+    case TScrollPart::PageDown: SetTopIndex(top_ + page); break;
+    default: break;
+  }
+}
+
+void TComboListWindow::StopRepeat() {
+  if (repeating_ == TScrollPart::None) return;
+  repeating_ = TScrollPart::None;
+  if (HandleAllocated()) KillTimer(Handle(), kRepeatTimer);
+}
+
 void TComboListWindow::MouseDownAt(TPoint p) {
+  pointer_ = p;
   if (!ClientRect().Contains(p)) {
     // A click anywhere outside the list closes it and does nothing else.
     combo_->CloseList(false);
     return;
   }
-  TRect sb = ScrollBarRect();
-  if (!sb.IsEmpty() && sb.Contains(p)) {
-    int arrow = GetSystemMetrics(SM_CYVSCROLL);
-    TRect thumb = ThumbRect();
-    if (p.y < sb.Top + arrow)
-      SetTopIndex(top_ - 1);
-    else if (p.y >= sb.Bottom - arrow)
-      SetTopIndex(top_ + 1);
-    else if (p.y < thumb.Top)
-      SetTopIndex(top_ - std::max(1, PageSize() - 1));
-    else if (p.y >= thumb.Bottom)
-      SetTopIndex(top_ + std::max(1, PageSize() - 1));
-    else {
-      draggingThumb_ = true;
-      dragOffset_ = p.y - thumb.Top;
-    }
+  TScrollPart part = PartAt(p);
+  if (part == TScrollPart::Thumb) {
+    draggingThumb_ = true;
+    dragOffset_ = p.y - ThumbRect().Top;
+    return;
+  }
+  if (part != TScrollPart::None) {
+    // One step at once; held down, more after the delay, then at the repeat rate.
+    Scroll(part);
+    repeating_ = part;
+    SetTimer(Handle(), kRepeatTimer, kRepeatDelay);
     return;
   }
   int item = ItemAt(p);
@@ -226,6 +256,8 @@ void TComboListWindow::MouseDownAt(TPoint p) {
 }
 
 void TComboListWindow::MouseMoveAt(TPoint p) {
+  pointer_ = p;
+  if (repeating_ != TScrollPart::None) return;
   if (draggingThumb_) {
     TRect sb = ScrollBarRect();
     int arrow = GetSystemMetrics(SM_CYVSCROLL);
@@ -242,6 +274,11 @@ void TComboListWindow::MouseMoveAt(TPoint p) {
 }
 
 void TComboListWindow::MouseUpAt(TPoint p) {
+  pointer_ = p;
+  if (repeating_ != TScrollPart::None) {
+    StopRepeat();
+    return;
+  }
   if (draggingThumb_) {
     draggingThumb_ = false;
     return;
@@ -280,6 +317,13 @@ void TComboListWindow::WndProc(TMessage& m) {
         combo_->CloseList(false);
       return;
     }
+    case WM_TIMER:
+      if (m.WParam != kRepeatTimer || repeating_ == TScrollPart::None) return;
+      // The step repeats while the pointer stays on the part held; the track's steps end
+      // once the thumb has reached the pointer.
+      if (PartAt(pointer_) == repeating_) Scroll(repeating_);
+      SetTimer(Handle(), kRepeatTimer, kRepeatInterval);
+      return;
     case WM_ERASEBKGND:
       m.Result = 1;
       return;

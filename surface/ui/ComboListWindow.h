@@ -3,7 +3,8 @@
 // reach beyond the form) that shows the items through the combo box's owner
 // drawing, highlights the item under the pointer, scrolls with a vertical
 // scroll bar and the wheel when the items do not fit, and reports the item
-// clicked.
+// clicked. A scroll-bar arrow or the track held down repeats its step after a
+// delay, as long as the pointer stays on it.
 #include "surface/ui/WinControl.h"
 
 class TCustomComboBox;
@@ -12,6 +13,11 @@ class TComboListWindow : public TWinControl {
  public:
   static constexpr int kBorder = 1;
   static constexpr int kWheelLines = 3;
+  static constexpr unsigned kRepeatDelay = 400;     // ms before a held part repeats
+  static constexpr unsigned kRepeatInterval = 50;   // ms between repeated steps
+
+  // The parts of the scroll bar.
+  enum class TScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
   explicit TComboListWindow(TCustomComboBox* combo);
   ~TComboListWindow() override;
@@ -39,6 +45,8 @@ class TComboListWindow : public TWinControl {
   TRect ThumbRect();
   // Items changed: keep the top and highlight within the list and repaint.
   void ItemsChanged();
+  // The scroll-bar part under a client point (None outside the scroll bar).
+  TScrollPart PartAt(TPoint client);
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -48,6 +56,8 @@ class TComboListWindow : public TWinControl {
   void MouseDownAt(TPoint p);
   void MouseMoveAt(TPoint p);
   void MouseUpAt(TPoint p);
+  void Scroll(TScrollPart part);
+  void StopRepeat();
   TRect ItemsArea();
   int InnerHeight();
   int TotalHeight();
@@ -58,4 +68,6 @@ class TComboListWindow : public TWinControl {
   bool pressed_ = false;
   bool draggingThumb_ = false;
   int dragOffset_ = 0;
+  TScrollPart repeating_ = TScrollPart::None;  // the part held down
+  TPoint pointer_;                             // last pointer position, client coordinates
 };

@@ -81,6 +81,19 @@ void InvalidateInParent(HWND hwnd, const TRect& rect) {
   InvalidateRect(hwnd->parent, &rect, true);
 }
 
+// A display may give the keyboard to a popup while it is shown and to nobody once it
+// hides: the form that holds the focus window (else the front form) takes it back.
+void ReturnKeyboard(HWND popup) {
+  TWindowManager& wm = WM();
+  HWND target = wm.focus && IsWindow(wm.focus) ? wm.focus->TopLevel() : nullptr;
+  if (!target || target == popup || !target->visible || target->kind != TWindowKind::Form) {
+    target = nullptr;
+    for (auto it = wm.topLevels.rbegin(); it != wm.topLevels.rend() && !target; ++it)
+      if ((*it)->kind == TWindowKind::Form && (*it)->visible) target = *it;
+  }
+  if (target && target->native) wm.Backend().FocusNativeWindow(target->native);
+}
+
 bool InSubtree(HWND candidate, HWND root) {
   for (HWND w = candidate; w; w = w->parent)
     if (w == root) return true;
@@ -156,8 +169,11 @@ void DestroyWindow(HWND hwnd) {
   }
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   TWindowManager& wm = WM();
-  if (wm.capture == hwnd) wm.capture = nullptr;
+  if (wm.capture == hwnd) wm.SetCaptureWindow(nullptr);
   if (wm.focus == hwnd) wm.focus = nullptr;
+  wm.timers.erase(std::remove_if(wm.timers.begin(), wm.timers.end(),
+                                 [hwnd](const TWindowManager::TTimer& t) { return t.hwnd == hwnd; }),
+                  wm.timers.end());
   if (hwnd->parent) {
     auto& siblings = hwnd->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
@@ -258,17 +274,23 @@ bool ShowWindow(HWND hwnd, int command) {
     InvalidateTree(hwnd);
     if (hwnd->IsTopLevel()) wm.BringToFront(hwnd);
   } else {
-    if (wm.capture && InSubtree(wm.capture, hwnd)) ReleaseCapture();
+    // A form that goes away ends whatever the pointer was doing, also in a dropped list.
+    bool endsPointerMode = wm.capture && (InSubtree(wm.capture, hwnd) || hwnd->kind == TWindowKind::Form);
+    if (endsPointerMode) ReleaseCapture();
     if (wm.focus && InSubtree(wm.focus, hwnd)) SetFocus(nullptr);
+    if (!IsWindow(hwnd)) return was;
   }
   if (hwnd->parent) InvalidateInParent(hwnd, hwnd->rect);
   if (hwnd->IsTopLevel() && hwnd->native) {
     // A window shown for the first time has nothing to present yet; painting comes first.
     if (show) UpdateWindow(hwnd);
+    NativeId keyboard = show ? 0 : wm.Backend().KeyboardWindow();
     wm.Backend().ShowNativeWindow(hwnd->native, show);
     if (show) {
       wm.Backend().Present(hwnd->native, *hwnd->backing);
       hwnd->presentDirty = false;
+    } else if (keyboard == hwnd->native && hwnd->kind != TWindowKind::Form) {
+      ReturnKeyboard(hwnd);
     }
   }
   return was;
@@ -385,7 +407,7 @@ HWND SetCapture(HWND hwnd) {
   if (hwnd && !IsWindow(hwnd)) return nullptr;
   HWND old = wm.capture;
   if (old == hwnd) return old;
-  wm.capture = hwnd;
+  wm.SetCaptureWindow(hwnd);
   if (old && IsWindow(old))
     SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
   return old;
@@ -393,6 +415,30 @@ HWND SetCapture(HWND hwnd) {
 
 bool ReleaseCapture() {
   SetCapture(nullptr);
+  return true;
+}
+
+bool SetTimer(HWND hwnd, uintptr_t id, unsigned ms) {
+  if (!IsWindow(hwnd)) return false;
+  TWindowManager& wm = WM();
+  uint64_t due = wm.Backend().Ticks() + std::max(ms, 1u);
+  for (TWindowManager::TTimer& t : wm.timers)
+    if (t.hwnd == hwnd && t.id == id) {
+      t.interval = std::max(ms, 1u);
+      t.due = due;
+      return true;
+    }
+  wm.timers.push_back({hwnd, id, std::max(ms, 1u), due});
+  return true;
+}
+
+bool KillTimer(HWND hwnd, uintptr_t id) {
+  auto& timers = WM().timers;
+  auto it = std::find_if(timers.begin(), timers.end(), [&](const TWindowManager::TTimer& t) {
+    return t.hwnd == hwnd && t.id == id;
+  });
+  if (it == timers.end()) return false;
+  timers.erase(it);
   return true;
 }
 

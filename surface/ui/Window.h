@@ -104,6 +104,12 @@ HWND SetFocus(HWND hwnd);
 HWND GetCapture();
 HWND SetCapture(HWND hwnd);
 bool ReleaseCapture();
+// Timers: from the message loop, WM_TIMER (wParam: the id) reaches the window every `ms`
+// milliseconds until the timer is killed or the window destroyed. Setting a timer that
+// exists starts its interval over.
+bool SetTimer(HWND hwnd, uintptr_t id, unsigned ms);
+bool KillTimer(HWND hwnd, uintptr_t id);
+
 // The deepest visible window under a screen point, popups first.
 HWND WindowFromPoint(TPoint screen);
 bool GetCursorPos(TPoint* point);

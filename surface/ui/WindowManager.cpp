@@ -78,6 +78,12 @@ HWND TWindowManager::FindByNative(NativeId id) const {
   return nullptr;
 }
 
+void TWindowManager::SetCaptureWindow(HWND hwnd) {
+  capture = hwnd;
+  NativeId native = hwnd ? hwnd->TopLevel()->native : 0;
+  if (backend_) backend_->CapturePointer(native);
+}
+
 void TWindowManager::BringToFront(HWND hwnd) {
   auto it = std::find(topLevels.begin(), topLevels.end(), hwnd);
   if (it == topLevels.end()) return;
@@ -87,4 +93,23 @@ void TWindowManager::BringToFront(HWND hwnd) {
 
 void TWindowManager::UpdateCursor() {
   Backend().SetCursor(mouseControl ? mouseControl->Cursor() : crDefault);
+}
+
+uint64_t TWindowManager::NextTimerDue() const {
+  uint64_t next = 0;
+  for (const TTimer& t : timers)
+    if (!next || t.due < next) next = t.due;
+  return next;
+}
+
+void TWindowManager::RunDueTimers() {
+  uint64_t now = Backend().Ticks();
+  // A handler may set or kill timers: the due ones are collected first.
+  std::vector<std::pair<HWND, uintptr_t>> due;
+  for (TTimer& t : timers)
+    if (t.due <= now) {
+      due.emplace_back(t.hwnd, t.id);
+      t.due = now + t.interval;
+    }
+  for (auto [hwnd, id] : due) SendMessage(hwnd, WM_TIMER, id, 0);
 }

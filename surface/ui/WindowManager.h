@@ -29,6 +29,9 @@ class TWindowManager {
   void PresentDirty();
 
   HWND FindByNative(NativeId id) const;
+  // Sets the capture window and gives the display's pointer to its top-level window
+  // (null: back to everyone). Sends no message.
+  void SetCaptureWindow(HWND hwnd);
   void BringToFront(HWND hwnd);
 
   std::vector<HWND> topLevels;  // back to front
@@ -41,6 +44,18 @@ class TWindowManager {
   TControl* mouseControl = nullptr;  // the control under the pointer
   // Shows the cursor of the control under the pointer.
   void UpdateCursor();
+
+  struct TTimer {
+    HWND hwnd;
+    uintptr_t id;
+    unsigned interval;
+    uint64_t due;  // backend ticks
+  };
+  std::vector<TTimer> timers;
+  // When the next timer is due (backend ticks), 0 when there is none.
+  uint64_t NextTimerDue() const;
+  // Sends WM_TIMER for every timer due now, each once, and sets its next time.
+  void RunDueTimers();
 
  private:
   TWindowManager() = default;

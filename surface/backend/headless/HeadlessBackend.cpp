@@ -18,6 +18,8 @@ NativeId THeadlessBackend::CreateNativeWindow(TNativeKind kind, const TRect& rec
 
 void THeadlessBackend::DestroyNativeWindow(NativeId id) {
   windows_.erase(id);
+  if (keyboard_ == id) keyboard_ = 0;
+  if (pointerWindow_ == id) pointerWindow_ = 0;
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), id), zorder_.end());
 }
 
@@ -28,8 +30,46 @@ void THeadlessBackend::ShowNativeWindow(NativeId id, bool show) {
   if (show) {
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), id), zorder_.end());
     zorder_.push_back(id);
+    // A form shown gets the keyboard, as a window manager gives it.
+    // (Silently: tests of windows that are shown expect no focus events of their own.)
+    if (it->second.kind == TNativeKind::Form ||
+        (popupsTakeKeyboard_ && it->second.kind == TNativeKind::Popup))
+      MoveKeyboard(id, false);
+  } else if (keyboard_ == id) {
+    MoveKeyboard(0, false);
   }
 }
+
+void THeadlessBackend::MoveKeyboard(NativeId id, bool tell) {
+  if (id == keyboard_) return;
+  if (!tell) {
+    keyboard_ = id;
+    return;
+  }
+  if (keyboard_) {
+    TInputEvent lost;
+    lost.type = TInputEvent::FocusLost;
+    lost.window = keyboard_;
+    Post(lost);
+  }
+  keyboard_ = id;
+  if (id) {
+    TInputEvent gained;
+    gained.type = TInputEvent::FocusGained;
+    gained.window = id;
+    Post(gained);
+  }
+}
+
+void THeadlessBackend::FocusNativeWindow(NativeId id) {
+  auto it = windows_.find(id);
+  if (it != windows_.end() && it->second.shown) MoveKeyboard(id, true);
+  ++keyboardRequests_;
+}
+
+void THeadlessBackend::Deactivate() { MoveKeyboard(0, true); }
+
+void THeadlessBackend::Activate(NativeId id) { FocusNativeWindow(id); }
 
 void THeadlessBackend::MoveNativeWindow(NativeId id, const TRect& rect) {
   auto it = windows_.find(id);

@@ -23,6 +23,9 @@ class THeadlessBackend : public TBackend {
   void SetCaption(NativeId id, const String& caption) override;
   void Present(NativeId id, const TBitmap& backing) override;
   void SetCursor(TCursor cursor) override { cursor_ = cursor; }
+  void CapturePointer(NativeId id) override { pointerWindow_ = id; }
+  NativeId KeyboardWindow() override { return keyboard_; }
+  void FocusNativeWindow(NativeId id) override;
   bool PollEvent(TInputEvent& event) override;
   void WaitEvent(int timeoutMs) override;
   uint64_t Ticks() override { return now_; }
@@ -37,10 +40,20 @@ class THeadlessBackend : public TBackend {
   void KeyUp(uint16_t key, unsigned mods = 0);
   void Text(const String& text);
   void Close(NativeId id);
+  // Another program takes the keyboard (FocusLost), or the window gets it back (FocusGained).
+  void Deactivate();
+  void Activate(NativeId id);
+  // A display without a window manager: a shown popup takes the keyboard, and a hidden
+  // window leaves it to nobody.
+  void SetPopupsTakeKeyboard(bool value) { popupsTakeKeyboard_ = value; }
   // Moves the virtual clock on.
   void Advance(uint64_t ms) { now_ += ms; }
 
   TCursor Cursor() const { return cursor_; }
+  // The window that holds the pointer (CapturePointer), 0 for none.
+  NativeId PointerWindow() const { return pointerWindow_; }
+  // How often the program asked to give a window the keyboard (FocusNativeWindow).
+  int KeyboardRequests() const { return keyboardRequests_; }
   int PresentCount() const { return presents_; }
   // The last frame presented for a window (empty bitmap when none).
   const TBitmap* Frame(NativeId id) const;
@@ -72,4 +85,11 @@ class THeadlessBackend : public TBackend {
   TCursor cursor_ = crDefault;
   unsigned mods_ = 0;
   int presents_ = 0;
+  NativeId pointerWindow_ = 0;
+  NativeId keyboard_ = 0;
+  bool popupsTakeKeyboard_ = false;
+  int keyboardRequests_ = 0;
+  // Moves the keyboard; with `tell`, as a display tells it: FocusLost to the window that
+  // had it, FocusGained to the one that gets it.
+  void MoveKeyboard(NativeId id, bool tell);
 };

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <map>
 
+#include "surface/backend/sdl/X11Display.h"
 #include "surface/core/Exception.h"
 #include "surface/raster/Bitmap.h"
 
@@ -63,12 +65,22 @@ SDL_SystemCursor SystemCursor(TCursor c) {
 class TSdlBackend : public TBackend {
  public:
   TSdlBackend() {
+    // A click that activates a window is a click like any other, and a held button does
+    // not make SDL grab the pointer on its own: the program grabs it while it needs it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    x11_ = driver && std::strcmp(driver, "x11") == 0;
+    // On X11 the pointer is read from the X events themselves: they carry screen
+    // coordinates, also for presses outside the program's windows while it holds the pointer.
+    if (x11_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
   }
 
   ~TSdlBackend() override {
+    CapturePointer(0);
     for (auto& [id, n] : windows_)
       if (n.window) SDL_DestroyWindow(n.window);
     for (auto& [c, cursor] : cursors_) SDL_FreeCursor(cursor);
@@ -95,6 +107,7 @@ class TSdlBackend : public TBackend {
   void DestroyNativeWindow(NativeId id) override {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
+    if (pointerWindow_ == id) CapturePointer(0);
     if (it->second.window) SDL_DestroyWindow(it->second.window);
     windows_.erase(it);
   }
@@ -115,6 +128,7 @@ class TSdlBackend : public TBackend {
                                   std::max(n.rect.Width(), 1), std::max(n.rect.Height(), 1), flags);
       if (!n.window) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
       bySdlId_[SDL_GetWindowID(n.window)] = id;
+      if (x11_) X11WindowOf(n.window, display_, n.xwindow);
     }
     if (!n.window) return;
     if (show)
@@ -162,7 +176,41 @@ class TSdlBackend : public TBackend {
     if (c) SDL_SetCursor(c);
   }
 
+  void CapturePointer(NativeId id) override {
+    pointerWindow_ = id;
+    pointerHeld_ = false;
+    if (!x11_) {
+      SDL_CaptureMouse(id ? SDL_TRUE : SDL_FALSE);
+      return;
+    }
+    if (!display_) return;
+    if (!id) {
+      X11UngrabPointer(display_);
+      return;
+    }
+    GrabPointer();
+  }
+
+  NativeId KeyboardWindow() override {
+    if (!x11_ || !display_) {
+      SDL_Window* w = SDL_GetKeyboardFocus();
+      return w ? FromSdl(SDL_GetWindowID(w)) : 0;
+    }
+    return FromX(X11FocusWindow(display_));
+  }
+
+  void FocusNativeWindow(NativeId id) override {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || !it->second.window) return;
+    if (!x11_ || !display_)
+      SDL_RaiseWindow(it->second.window);
+    else
+      X11SetFocus(display_, it->second.xwindow);
+  }
+
   bool PollEvent(TInputEvent& out) override {
+    // A grab refused because another client held the pointer is tried again.
+    if (pointerWindow_ && !pointerHeld_) GrabPointer();
     SDL_Event e;
     while (SDL_PollEvent(&e))
       if (Translate(e, out)) return true;
@@ -184,6 +232,19 @@ class TSdlBackend : public TBackend {
     return it == bySdlId_.end() ? 0 : it->second;
   }
 
+  NativeId FromX(TXWindow xwindow) const {
+    for (const auto& [id, n] : windows_)
+      if (n.xwindow && n.xwindow == xwindow) return id;
+    return 0;
+  }
+
+  // Refused while another client holds the pointer: PollEvent tries again.
+  void GrabPointer() {
+    auto it = windows_.find(pointerWindow_);
+    if (!display_ || it == windows_.end() || !it->second.xwindow) return;
+    pointerHeld_ = X11GrabPointer(display_, it->second.xwindow);
+  }
+
   TPoint ToScreen(Uint32 sdlId, int x, int y) const {
     int wx = 0, wy = 0;
     if (SDL_Window* w = SDL_GetWindowFromID(sdlId)) SDL_GetWindowPosition(w, &wx, &wy);
@@ -193,13 +254,21 @@ class TSdlBackend : public TBackend {
   bool Translate(const SDL_Event& e, TInputEvent& out) {
     out = TInputEvent{};
     switch (e.type) {
+      case SDL_SYSWMEVENT: {
+        TXWindow xwindow = 0;
+        if (!X11PointerEvent(e.syswm.msg, out, xwindow)) return false;
+        out.window = FromX(xwindow);
+        return true;
+      }
       case SDL_MOUSEMOTION:
+        if (x11_) return false;
         out.type = TInputEvent::MouseMove;
         out.window = FromSdl(e.motion.windowID);
         out.screen = ToScreen(e.motion.windowID, e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (x11_) return false;
         out.type = e.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
         out.window = FromSdl(e.button.windowID);
         out.screen = ToScreen(e.button.windowID, e.button.x, e.button.y);
@@ -208,6 +277,7 @@ class TSdlBackend : public TBackend {
                                                            : 3;
         break;
       case SDL_MOUSEWHEEL: {
+        if (x11_) return false;
         out.type = TInputEvent::MouseWheel;
         out.window = FromSdl(e.wheel.windowID);
         int x = 0, y = 0;
@@ -242,6 +312,8 @@ class TSdlBackend : public TBackend {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED: out.type = TInputEvent::Expose; break;
           case SDL_WINDOWEVENT_LEAVE: out.type = TInputEvent::MouseLeave; break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: out.type = TInputEvent::Hidden; break;
           default: return false;
         }
         break;
@@ -260,7 +332,12 @@ class TSdlBackend : public TBackend {
     TRect rect;
     String caption;
     SDL_Window* window = nullptr;  // made at the first show
+    TXWindow xwindow = 0;          // its X11 window, when the display is X11
   };
+  bool x11_ = false;
+  TXDisplay* display_ = nullptr;  // SDL's connection, once a window exists
+  NativeId pointerWindow_ = 0;  // the window that holds the pointer
+  bool pointerHeld_ = false;    // the X server granted the grab
   std::map<NativeId, Native> windows_;
   std::map<Uint32, NativeId> bySdlId_;
   NativeId nextId_ = 1;
