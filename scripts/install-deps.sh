@@ -11,10 +11,8 @@ packages=(
   fonts-wine fonts-liberation2 fonts-dejavu-core
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
   clang libclang-rt-14-dev
+  libx11-dev libxtst-dev xvfb xauth openbox
 )
-if [ "${1:-}" = "--demo" ]; then
-  packages+=(xvfb xauth)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -63,6 +63,8 @@ SDL_SystemCursor SystemCursor(TCursor c) {
 }
 
 class TSdlBackend : public TBackend {
+  struct Native;
+
  public:
   TSdlBackend() {
     // A click that activates a window is a click like any other, and a held button does
@@ -73,8 +75,9 @@ class TSdlBackend : public TBackend {
       throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     x11_ = driver && std::strcmp(driver, "x11") == 0;
-    // On X11 the pointer is read from the X events themselves: they carry screen
-    // coordinates, also for presses outside the program's windows while it holds the pointer.
+    // On X11 the buttons are read from the X events themselves: they carry screen
+    // coordinates, also for presses outside the program's windows while it holds the
+    // pointer, and none is dropped as a click that only activated a window.
     if (x11_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
   }
@@ -128,7 +131,7 @@ class TSdlBackend : public TBackend {
                                   std::max(n.rect.Width(), 1), std::max(n.rect.Height(), 1), flags);
       if (!n.window) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
       bySdlId_[SDL_GetWindowID(n.window)] = id;
-      if (x11_) X11WindowOf(n.window, display_, n.xwindow);
+      XWindowOf(n);  // learns the display connection
     }
     if (!n.window) return;
     if (show)
@@ -205,15 +208,22 @@ class TSdlBackend : public TBackend {
     if (!x11_ || !display_)
       SDL_RaiseWindow(it->second.window);
     else
-      X11SetFocus(display_, it->second.xwindow);
+      X11SetFocus(display_, XWindowOf(it->second));
   }
 
   bool PollEvent(TInputEvent& out) override {
     // A grab refused because another client held the pointer is tried again.
     if (pointerWindow_ && !pointerHeld_) GrabPointer();
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+      // SDL lets the pointer go whenever it sees the keyboard focus move, which a display
+      // without a window manager does when a popup is shown: the grab is taken again.
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                        e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        pointerHeld_ = false;
       if (Translate(e, out)) return true;
+    }
+    if (pointerWindow_ && !pointerHeld_) GrabPointer();
     return false;
   }
 
@@ -232,17 +242,25 @@ class TSdlBackend : public TBackend {
     return it == bySdlId_.end() ? 0 : it->second;
   }
 
-  NativeId FromX(TXWindow xwindow) const {
+  TXWindow XWindowOf(const Native& n) {
+    TXWindow xwindow = 0;
+    if (x11_ && n.window) X11WindowOf(n.window, display_, xwindow);
+    return xwindow;
+  }
+
+  NativeId FromX(TXWindow xwindow) {
+    if (!xwindow) return 0;
     for (const auto& [id, n] : windows_)
-      if (n.xwindow && n.xwindow == xwindow) return id;
+      if (XWindowOf(n) == xwindow) return id;
     return 0;
   }
 
   // Refused while another client holds the pointer: PollEvent tries again.
   void GrabPointer() {
     auto it = windows_.find(pointerWindow_);
-    if (!display_ || it == windows_.end() || !it->second.xwindow) return;
-    pointerHeld_ = X11GrabPointer(display_, it->second.xwindow);
+    if (it == windows_.end()) return;
+    TXWindow xwindow = XWindowOf(it->second);
+    if (display_ && xwindow) pointerHeld_ = X11GrabPointer(display_, xwindow);
   }
 
   TPoint ToScreen(Uint32 sdlId, int x, int y) const {
@@ -261,7 +279,6 @@ class TSdlBackend : public TBackend {
         return true;
       }
       case SDL_MOUSEMOTION:
-        if (x11_) return false;
         out.type = TInputEvent::MouseMove;
         out.window = FromSdl(e.motion.windowID);
         out.screen = ToScreen(e.motion.windowID, e.motion.x, e.motion.y);
@@ -293,7 +310,9 @@ class TSdlBackend : public TBackend {
         out.window = FromSdl(e.key.windowID);
         out.key = VirtualKey(e.key.keysym.sym);
         if (!out.key) return false;
-        break;
+        // The modifiers held at this key, not those of the moment it is read.
+        out.mods = Modifiers(e.key.keysym.mod);
+        return true;
       case SDL_TEXTINPUT:
         out.type = TInputEvent::Text;
         out.window = FromSdl(e.text.windowID);
@@ -332,10 +351,9 @@ class TSdlBackend : public TBackend {
     TRect rect;
     String caption;
     SDL_Window* window = nullptr;  // made at the first show
-    TXWindow xwindow = 0;          // its X11 window, when the display is X11
   };
   bool x11_ = false;
-  TXDisplay* display_ = nullptr;  // SDL's connection, once a window exists
+  TXDisplay* display_ = nullptr;  // SDL's connection, known once a window exists
   NativeId pointerWindow_ = 0;  // the window that holds the pointer
   bool pointerHeld_ = false;    // the X server granted the grab
   std::map<NativeId, Native> windows_;

@@ -20,7 +20,7 @@ unsigned ModifiersOfX(unsigned state) {
 }  // namespace
 
 bool X11WindowOf(SDL_Window* window, TXDisplay*& display, TXWindow& xwindow) {
-  SDL_SysWMinfo info;
+  SDL_SysWMinfo info{};
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
     return false;
@@ -64,12 +64,6 @@ bool X11PointerEvent(const SDL_SysWMmsg* message, TInputEvent& out, TXWindow& wi
   if (!message || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& x = message->msg.x11.event;
   switch (x.type) {
-    case MotionNotify:
-      out.type = TInputEvent::MouseMove;
-      window = x.xmotion.window;
-      out.screen = TPoint{x.xmotion.x_root, x.xmotion.y_root};
-      out.mods = ModifiersOfX(x.xmotion.state);
-      return true;
     case ButtonPress:
     case ButtonRelease: {
       const XButtonEvent& b = x.xbutton;

@@ -1,0 +1,215 @@
+#include "tests/support/x11/XServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace xdesktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// A loaded machine may take its time to start a server; these are upper bounds only.
+constexpr auto kStartTimeout = std::chrono::seconds(30);
+
+// Starts a program without a shell, with extra environment entries; the child inherits
+// the descriptors that are not close-on-exec.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; ++e) {
+    bool replaced = false;
+    for (const std::string& x : extraEnv)
+      if (std::strncmp(*e, x.c_str(), x.find('=') + 1) == 0) replaced = true;
+    if (!replaced) envStrings.push_back(*e);
+  }
+  for (const std::string& x : extraEnv) envStrings.push_back(x);
+  std::vector<char*> env;
+  for (std::string& e : envStrings) env.push_back(e.data());
+  env.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // Quiet children: what they print is not the test's output.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+void Kill(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  auto until = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < until) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      pid = -1;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+bool Exited(pid_t pid) {
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+TXServer::~TXServer() { Stop(); }
+
+TXServer::TStart TXServer::Start(bool windowManager, int width, int height) {
+  Stop();
+  std::string xvfb = FindProgram("Xvfb");
+  if (xvfb.empty()) {
+    problem_ = "Xvfb is not installed (scripts/install-deps.sh installs it)";
+    return TStart::NoServer;
+  }
+  // Xvfb writes the display number it chose to this pipe once it accepts connections.
+  int fds[2];
+  if (pipe(fds) != 0) {
+    problem_ = "cannot make a pipe for Xvfb";
+    return TStart::NoServer;
+  }
+  std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> argv{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
+                                "-nolisten", "tcp", "-noreset", "-nocursor"};
+  // The write end must survive into the child: posix_spawn keeps descriptors without
+  // FD_CLOEXEC, which pipe() does not set.
+  server_ = Spawn(argv, {});
+  close(fds[1]);
+  if (server_ <= 0) {
+    close(fds[0]);
+    problem_ = "cannot start Xvfb";
+    return TStart::NoServer;
+  }
+  std::string number;
+  auto until = Clock::now() + kStartTimeout;
+  while (Clock::now() < until) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char buffer[16];
+      ssize_t n = read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      number.append(buffer, size_t(n));
+      if (number.find('\n') != std::string::npos) break;
+    }
+    if (Exited(server_)) {
+      server_ = -1;
+      break;
+    }
+  }
+  close(fds[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  if (number.empty()) {
+    Kill(server_);
+    problem_ = "Xvfb did not start (no display number within the time allowed)";
+    return TStart::NoServer;
+  }
+  display_ = ":" + number;
+  if (windowManager && !StartWindowManager()) {
+    std::string problem = problem_;
+    Stop();
+    problem_ = problem;
+    return TStart::NoWindowManager;
+  }
+  return TStart::Started;
+}
+
+bool TXServer::StartWindowManager() {
+  std::string openbox = FindProgram("openbox");
+  if (openbox.empty()) {
+    problem_ = "openbox is not installed (scripts/install-deps.sh installs it)";
+    return false;
+  }
+  char pattern[] = "/tmp/htm-openbox-home-XXXXXX";
+  if (!mkdtemp(pattern)) {
+    problem_ = "cannot make a home folder for openbox";
+    return false;
+  }
+  home_ = pattern;
+  windowManager_ = Spawn({openbox, "--sm-disable"},
+                         {"DISPLAY=" + display_, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_});
+  if (windowManager_ <= 0) {
+    problem_ = "cannot start openbox";
+    return false;
+  }
+  // Ready once it announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
+  ::Display* d = XOpenDisplay(display_.c_str());
+  if (!d) {
+    problem_ = "cannot connect to the new X server";
+    return false;
+  }
+  auto old = XSetErrorHandler(IgnoreXErrors);
+  Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  bool ready = false;
+  auto until = Clock::now() + kStartTimeout;
+  while (!ready && Clock::now() < until && !Exited(windowManager_)) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && count == 1)
+      ready = true;
+    if (data) XFree(data);
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XSetErrorHandler(old);
+  XCloseDisplay(d);
+  if (!ready) problem_ = "openbox did not start within the time allowed";
+  return ready;
+}
+
+void TXServer::Stop() {
+  Kill(windowManager_);
+  Kill(server_);
+  if (!home_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+    home_.clear();
+  }
+  display_.clear();
+}
+
+}  // namespace xdesktop
