@@ -131,7 +131,10 @@ class TSdlBackend : public TBackend {
                                   std::max(n.rect.Width(), 1), std::max(n.rect.Height(), 1), flags);
       if (!n.window) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
       bySdlId_[SDL_GetWindowID(n.window)] = id;
-      XWindowOf(n);  // learns the display connection
+      // SDL may make a new X window when it first gives the window a surface: that
+      // happens now, while it is hidden, so that the window shown is the one set up here.
+      SDL_GetWindowSurface(n.window);
+      if (TXWindow xwindow = XWindowOf(n)) X11LeadOwnGroup(display_, xwindow);
     }
     if (!n.window) return;
     if (show)

@@ -3,6 +3,7 @@
 // The X headers come last: their macros would rename the backend's own names.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -27,6 +28,17 @@ bool X11WindowOf(SDL_Window* window, TXDisplay*& display, TXWindow& xwindow) {
   display = info.info.x11.display;
   xwindow = info.info.x11.window;
   return true;
+}
+
+void X11LeadOwnGroup(TXDisplay* display, TXWindow window) {
+  XWMHints* hints = XGetWMHints(display, window);
+  XWMHints own{};
+  XWMHints* h = hints ? hints : &own;
+  h->flags |= WindowGroupHint;
+  h->window_group = window;
+  XSetWMHints(display, window, h);
+  if (hints) XFree(hints);
+  XFlush(display);
 }
 
 bool X11GrabPointer(TXDisplay* display, TXWindow window) {

@@ -16,6 +16,9 @@ using TXWindow = unsigned long;
 // one. Asked each time: SDL may make a new X window for the same SDL window (when it
 // first gives it a surface, for one).
 bool X11WindowOf(SDL_Window* window, TXDisplay*& display, TXWindow& xwindow);
+// Makes a window the leader of its own window group. SDL names a made-up id as the
+// group leader, which a window manager may fail on and then never map the window.
+void X11LeadOwnGroup(TXDisplay* display, TXWindow window);
 // Presses, releases and moves anywhere on the screen go to the program until the grab
 // ends; over its own windows they still reach those windows. False when refused (another
 // client holds the pointer, or the window is not viewable).

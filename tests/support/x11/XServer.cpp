@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,8 +26,9 @@ using Clock = std::chrono::steady_clock;
 // A loaded machine may take its time to start a server; these are upper bounds only.
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 
-// Starts a program without a shell, with extra environment entries; the child inherits
-// the descriptors that are not close-on-exec.
+// Starts a program without a shell, with extra environment entries. The child inherits
+// the descriptors that are not close-on-exec, and dies with this process even when that
+// is killed without a chance to stop it (a test that timed out).
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -44,16 +45,21 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   for (std::string& e : envStrings) env.push_back(e.data());
   env.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  // The child: only async-signal-safe calls until exec.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+  int quiet = open("/dev/null", O_RDWR);
   // Quiet children: what they print is not the test's output.
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  if (quiet >= 0) {
+    dup2(quiet, 0);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+  }
+  execve(args[0], args.data(), env.data());
+  _exit(127);
 }
 
 void Kill(pid_t& pid) {
@@ -113,8 +119,7 @@ TXServer::TStart TXServer::Start(bool windowManager, int width, int height) {
   std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
   std::vector<std::string> argv{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
                                 "-nolisten", "tcp", "-noreset", "-nocursor"};
-  // The write end must survive into the child: posix_spawn keeps descriptors without
-  // FD_CLOEXEC, which pipe() does not set.
+  // The write end survives into the child: pipe() does not make it close-on-exec.
   server_ = Spawn(argv, {});
   close(fds[1]);
   if (server_ <= 0) {
