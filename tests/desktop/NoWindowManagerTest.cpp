@@ -136,33 +136,31 @@ TEST_F(NoWindowManager, AHeldScrollArrowRepeatsAfterTheDelay) {
   TRect sb = list.ScrollBarRect();
   TPoint down{(sb.Left + sb.Right) / 2, sb.Bottom - 4};
   ClientToScreen(list.Handle(), &down);
-  // The times at which the top row changed, as the program handled them.
-  std::vector<std::pair<int, std::chrono::steady_clock::time_point>> changes;
-  auto watch = [&] {
-    if (changes.empty() || changes.back().first != list.TopIndex())
-      changes.emplace_back(list.TopIndex(), std::chrono::steady_clock::now());
-  };
-  watch();
+  // The top row as seen after each round of the message loop, with the time it was seen.
+  // A step is seen after it happened, never before: so every sighting bounds the steps
+  // that can have happened by then, also on a loaded machine that is late.
+  std::vector<std::pair<int, std::chrono::steady_clock::time_point>> seen;
   driver->MoveTo(down);
-  driver->Press();
   auto pressed = std::chrono::steady_clock::now();
-  xdesktop::WaitUntil([&] { return list.TopIndex() >= 6; }, [&] { Pump(); watch(); },
-                      std::chrono::seconds(15));
+  driver->Press();
+  auto step = [&] {
+    Pump();
+    seen.emplace_back(list.TopIndex(), std::chrono::steady_clock::now());
+  };
+  // It repeats: held long enough, the list scrolls well beyond the one step of the press.
+  ASSERT_TRUE(xdesktop::WaitUntil([&] { return list.TopIndex() >= 6; }, step, std::chrono::seconds(15)));
   driver->Release();
-  PumpFor(milliseconds(300));
-  watch();
+  ASSERT_TRUE(Until([] { return GetKeyState(VK_LBUTTON) >= 0; }));
   int stoppedAt = list.TopIndex();
   PumpFor(milliseconds(300));
   EXPECT_EQ(list.TopIndex(), stoppedAt);  // released: no more steps
-  ASSERT_GE(stoppedAt, 6);
-  // One step at the press, the next only after the delay, the rest at least the repeat
-  // interval apart. (Only lower bounds: a loaded machine may be late, never early.)
-  ASSERT_GE(changes.size(), 4u);
-  EXPECT_EQ(changes[1].first, 1);
-  auto ms = [](auto d) { return std::chrono::duration_cast<milliseconds>(d).count(); };
-  EXPECT_GE(ms(changes[2].second - pressed), int(TComboListWindow::kRepeatDelay) - 5);
-  for (size_t i = 3; i < changes.size(); ++i)
-    EXPECT_GE(ms(changes[i].second - changes[i - 1].second), int(TComboListWindow::kRepeatInterval) - 5) << i;
+  // One step at the press, none more before the delay, then at most one per interval.
+  const long delay = TComboListWindow::kRepeatDelay, interval = TComboListWindow::kRepeatInterval;
+  for (auto [top, when] : seen) {
+    long since = long(std::chrono::duration_cast<milliseconds>(when - pressed).count());
+    long most = since < delay ? 1 : 2 + (since - delay) / interval;
+    EXPECT_LE(top, most) << "seen " << since << " ms after the press";
+  }
   // The screen shows the list scrolled: its first row is the new top item.
   EXPECT_TRUE(Until([&] { return ListRowItemOnScreen(combo, 0) == stoppedAt; }));
   EXPECT_EQ(combo.ItemIndex(), 0);
