@@ -2,10 +2,13 @@
 // frame, the second with the ordinary look.
 //
 //   combodemo [--headless] [--drop] [--save-frames DIR] [--quit-after MS]
+//   combodemo --frame-sheet FILE [--zoom N ZOOMED-FILE]
 //
 // --drop opens the first list after start, --save-frames writes every shown window's
 // pixels to DIR/window-N.png once the program has shown them, --quit-after ends the
-// program after the given time.
+// program after the given time. --frame-sheet draws the flat frame in each state with
+// Ctl3D on and off into FILE (PNG) on the headless display and ends; --zoom also writes
+// the sheet enlarged N times.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include "surface/ui/Application.h"
 #include "surface/ui/Label.h"
 #include "surface/ui/WindowManager.h"
+#include "tools/combodemo/FrameSheet.h"
 
 namespace {
 
@@ -78,7 +82,8 @@ void SaveFrames(const std::string& dir) {
 
 int main(int argc, char** argv) {
   bool headless = false, drop = false;
-  std::string framesDir;
+  std::string framesDir, sheet, zoomed;
+  int zoom = 1;
   long quitAfter = -1;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--headless")) {
@@ -87,12 +92,28 @@ int main(int argc, char** argv) {
       drop = true;
     } else if (!std::strcmp(argv[i], "--save-frames") && i + 1 < argc) {
       framesDir = argv[++i];
+    } else if (!std::strcmp(argv[i], "--frame-sheet") && i + 1 < argc) {
+      sheet = argv[++i];
+    } else if (!std::strcmp(argv[i], "--zoom") && i + 2 < argc) {
+      zoom = int(std::strtol(argv[++i], nullptr, 10));
+      zoomed = argv[++i];
     } else if (!std::strcmp(argv[i], "--quit-after") && i + 1 < argc) {
       quitAfter = std::strtol(argv[++i], nullptr, 10);
     } else {
-      std::fprintf(stderr, "usage: combodemo [--headless] [--drop] [--save-frames DIR] [--quit-after MS]\n");
+      std::fprintf(stderr,
+                   "usage: combodemo [--headless] [--drop] [--save-frames DIR] [--quit-after MS]\n"
+                   "       combodemo --frame-sheet FILE [--zoom N ZOOMED-FILE]\n");
       return 2;
     }
+  }
+  if (!sheet.empty()) {
+    try {
+      if (WriteFrameSheet(sheet, zoom, zoomed)) return 0;
+      std::fprintf(stderr, "combodemo: cannot write %s\n", sheet.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "combodemo: %s\n", e.what());
+    }
+    return 1;
   }
   try {
     if (headless) TWindowManager::Instance().SetBackend(std::make_unique<THeadlessBackend>(800, 600));

@@ -88,6 +88,8 @@ class TSdlBackend : public TBackend {
       if (n.window) SDL_DestroyWindow(n.window);
     for (auto& [c, cursor] : cursors_) SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last part of SDL in use takes SDL's own connections (the session bus) with it.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   TRect ScreenRect() const override {
