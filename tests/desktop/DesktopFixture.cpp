@@ -61,6 +61,10 @@ void DesktopTest::SetUp() {
   ASSERT_TRUE(driver->Connected()) << server.Display();
   ASSERT_TRUE(driver->HasXTest());
   driver->MoveTo(TPoint{5, 5});
+  // SDL would talk to the user's session and system buses (screen saver, input methods):
+  // the tests keep to their own X server.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/htmcombo-test-bus", 1);
+  setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/htmcombo-test-bus", 1);
   ASSERT_NO_THROW(TWindowManager::Instance().SetBackend(CreateSdlBackend()));
   Application->OnException = [](TObject*, const std::exception& e) {
     ADD_FAILURE() << "A handler raised: " << e.what();

@@ -71,6 +71,9 @@ class TSdlBackend : public TBackend {
     // not make SDL grab the pointer on its own: the program grabs it while it needs it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // The backing bitmap goes to the window through the display's own image calls, not
+    // through an OpenGL renderer that SDL would otherwise set up for the window surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -133,8 +136,9 @@ class TSdlBackend : public TBackend {
                                   std::max(n.rect.Width(), 1), std::max(n.rect.Height(), 1), flags);
       if (!n.window) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
       bySdlId_[SDL_GetWindowID(n.window)] = id;
-      // SDL may make a new X window when it first gives the window a surface: that
-      // happens now, while it is hidden, so that the window shown is the one set up here.
+      // SDL may make a new X window when it first gives the window a surface (for an
+      // accelerated one): that happens now, while it is hidden, so that the window shown
+      // is the one set up here.
       SDL_GetWindowSurface(n.window);
       if (TXWindow xwindow = XWindowOf(n)) X11LeadOwnGroup(display_, xwindow);
     }

@@ -178,28 +178,47 @@ bool TXServer::StartWindowManager() {
     problem_ = "cannot start openbox";
     return false;
   }
-  // Ready once it announces itself on the root window (_NET_SUPPORTING_WM_CHECK).
+  // Ready once it manages a window: it announces itself on the root window early in its
+  // start, but a window mapped before it has finished starting may stay unmapped for good.
+  // A probe window is mapped (and mapped again, while it stays alone) until it lists it.
   ::Display* d = XOpenDisplay(display_.c_str());
   if (!d) {
     problem_ = "cannot connect to the new X server";
     return false;
   }
   auto old = XSetErrorHandler(IgnoreXErrors);
-  Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-  bool ready = false;
-  auto until = Clock::now() + kStartTimeout;
-  while (!ready && Clock::now() < until && !Exited(windowManager_)) {
+  Atom clients = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  auto managed = [&] {
     Atom type;
     int format;
-    unsigned long count, after;
+    unsigned long count = 0, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && count == 1)
-      ready = true;
+    bool listed = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), clients, 0, 1024, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success && data) {
+      auto* list = reinterpret_cast<unsigned long*>(data);
+      for (unsigned long i = 0; i < count; ++i)
+        if (list[i] == probe) listed = true;
+    }
     if (data) XFree(data);
+    return listed;
+  };
+  bool ready = false;
+  auto until = Clock::now() + kStartTimeout;
+  auto remap = Clock::now();
+  while (!ready && Clock::now() < until && !Exited(windowManager_)) {
+    if (Clock::now() >= remap) {
+      XUnmapWindow(d, probe);
+      XMapWindow(d, probe);
+      XSync(d, False);
+      remap = Clock::now() + std::chrono::milliseconds(500);
+    }
+    ready = managed();
     if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
   XSetErrorHandler(old);
   XCloseDisplay(d);
   if (!ready) problem_ = "openbox did not start within the time allowed";
