@@ -234,8 +234,10 @@ TEST_F(HTMLComboTest, ButtonUpSelectsTheSavedItemWhileTheListIsDropped) {
   EXPECT_EQ(combo->ItemIndex(), 4);
   EXPECT_TRUE(combo->ListDropped());  // the list is still open
 
-  // Closing the list leaves the flag; the first button-up after it clears it.
-  Key(VK_ESCAPE);
+  // Closing the list leaves the flag; the first button-up after it clears it. (Closed
+  // without going back: Escape would return to the item of the opening, which the host
+  // announces as a selection change, and that clears the flag itself.)
+  combo->SetDroppedDown(false);
   ASSERT_FALSE(combo->DroppedDown());
   EXPECT_TRUE(combo->ListDropped());
   SendMessage(combo->Handle(), CB_SETCURSEL, 0, 0);
@@ -359,11 +361,12 @@ TEST_F(HTMLComboTest, AHundredThousandItemsAndAHundredKilobyteItem) {
   ASSERT_TRUE(combo->DroppedDown());
   EXPECT_EQ(List().HotIndex(), 99999);
   Key(VK_HOME);
-  Key(VK_ESCAPE);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  Key(VK_ESCAPE);  // back to the item selected when the list opened
   int height = 0;
   combo->MeasureItem(99999, height);
   EXPECT_GT(height, 4);
-  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(combo->ItemIndex(), 99999);
   ExpectHandlesBack();
 }
 

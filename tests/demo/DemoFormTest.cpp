@@ -196,9 +196,10 @@ TEST_F(DemoFormTest, OnlyTheFirstIsNotFlatAndOnlyTheFourthHasARaisedButton) {
   // Hovering the fourth shows a raised edge: light top-left, dark bottom-right.
   THTMLComboBox& c = *Combo(4);
   MoveTo(c.ClientToScreen(TPoint{30, 8}));
-  int left = c.ClientWidth() - c.ButtonWidth();
   TRect window;
   GetWindowRect(c.Handle(), &window);
+  // The button is placed from the window's right edge, the sunken edge or not.
+  int left = window.Width() - c.ButtonWidth();
   EXPECT_EQ(WindowPixel(c, left + 2, 2), GetSysColor(COLOR_3DLIGHT));
   EXPECT_EQ(WindowPixel(c, window.Width() - 3, window.Height() - 3), GetSysColor(COLOR_3DDKSHADOW));
 }
