@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "surface/core/Clamped.h"
 #include <vector>
 
 #include "surface/gdi/GdiObjects.h"
@@ -59,18 +61,19 @@ class FontInstance {
   const FontMetrics& Metrics() const { return metrics_; }
   // Advance of one byte in pixels, along the text direction.
   int Advance(uint8_t byte) const { return advances_[byte]; }
-  // Sum of the advances of `count` bytes.
+  // Sum of the advances of `count` bytes; the highest width when that does not fit.
   int Width(const char* text, int count) const {
-    int w = 0;
+    int64_t w = 0;
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     for (int i = 0; i < count; ++i) w += advances_[p[i]];
-    return w;
+    return ClampToInt32(w);
   }
   // The image of a byte's glyph, rendered on first use.
   const GlyphImage& Glyph(uint8_t byte) const {
     if (!rendered_[byte]) {
       RenderGlyph(byte, glyphs_[byte]);
-      MarkSolid(glyphs_[byte]);
+      // A glyph its font made solid (the test face's boxes) needs no scan.
+      if (!glyphs_[byte].solid) MarkSolid(glyphs_[byte]);
       rendered_[byte] = true;
       glyphBytes_ += glyphs_[byte].coverage.size();
     }
