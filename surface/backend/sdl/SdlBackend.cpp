@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <map>
 
 #include "surface/core/Exception.h"
@@ -65,6 +66,17 @@ class TSdlBackend : public TBackend {
   TSdlBackend() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    // Without a display SDL falls back on a driver that shows nothing, and the program
+    // would run unseen for ever. Such a driver is only taken when it is asked for by name
+    // (as the tests ask for "offscreen" through SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (unseen && !(asked && std::strstr(asked, driver))) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw Exception("Cannot open the display: no X11 or Wayland display could be opened "
+                      "(is DISPLAY set?)");
+    }
     SDL_StartTextInput();
   }
 
