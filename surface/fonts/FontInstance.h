@@ -12,6 +12,7 @@
 #include <string>
 
 #include "surface/core/Clamped.h"
+#include "surface/core/Geometry.h"
 #include <vector>
 
 #include "surface/gdi/GdiObjects.h"
@@ -81,6 +82,10 @@ class FontInstance {
   }
   // Bytes of coverage held by the glyph images rendered so far.
   size_t GlyphBytes() const { return glyphBytes_; }
+  // A box, relative to the pen position (device space, rotation included), that holds
+  // the image of every glyph: a glyph whose box meets nothing that may be drawn need not
+  // be rendered. Generous rather than tight; the whole range when the face gives no bound.
+  const TRect& GlyphReach() const { return glyphReach_; }
 
   // Text direction: tenths of a degree counter-clockwise, and its cosine and sine.
   int Escapement() const { return escapement_; }
@@ -94,9 +99,14 @@ class FontInstance {
   explicit FontInstance(const LOGFONTA& lf);
   virtual void RenderGlyph(uint8_t byte, GlyphImage& out) const = 0;
 
+  // Sets GlyphReach from a box around every upright glyph (text space, relative to the
+  // pen position), turned by the escapement and grown by `margin` pixels.
+  void SetUprightGlyphReach(double left, double top, double right, double bottom, int margin);
+
   FontMetrics metrics_;
   std::array<int32_t, 256> advances_{};
   std::string source_;
+  TRect glyphReach_{kInt32Min / 2, kInt32Min / 2, kInt32Max / 2, kInt32Max / 2};
 
  private:
   int escapement_ = 0;

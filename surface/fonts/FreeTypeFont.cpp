@@ -311,6 +311,18 @@ bool FreeTypeInstance::Setup(const LOGFONTA& lf, const std::string& path) {
     m.aveCharWidth = std::max(1, RoundScaled(os2->xAvgCharWidth, scale) + (synthBold_ ? 1 : 0));
   else
     m.aveCharWidth = std::max(1, advances_['x']);
+
+  // Where glyphs can lie: the face's bounding box (scalable faces) and the cell, grown by
+  // a whole cell on every side, which covers hinting, synthetic styles and a bounding
+  // box that a face states too small.
+  double left = 0, top = -m.ascent, right = maxW, bottom = m.descent;
+  if (scalable_) {
+    left = std::min(left, face_->bbox.xMin * scale);
+    right = std::max(right, face_->bbox.xMax * scale);
+    top = std::min(top, -face_->bbox.yMax * scale);
+    bottom = std::max(bottom, -face_->bbox.yMin * scale);
+  }
+  SetUprightGlyphReach(left, top, right, bottom, std::max(m.height, maxW) + 2);
   return true;
 }
 

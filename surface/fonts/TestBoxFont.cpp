@@ -45,6 +45,7 @@ class TestBoxInstance : public FontInstance {
     m.strikeOutThickness = 1;
     advances_.fill(em);
     source_ = "TestBox";
+    SetUprightGlyphReach(0, -m.ascent, em, m.descent, 1);
   }
 
  protected:

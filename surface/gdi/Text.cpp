@@ -193,7 +193,12 @@ class TextPainter {
     stride_ = dc->target->Width();
     for (const TRect& c : dc->ClipRects()) {
       TRect part = clip ? IntersectRect(c, limit) : c;
-      if (!part.IsEmpty()) clips_[clipCount_++] = part;
+      if (part.IsEmpty()) continue;
+      clips_[clipCount_++] = part;
+      visible_.Left = std::min(visible_.Left, part.Left);
+      visible_.Top = std::min(visible_.Top, part.Top);
+      visible_.Right = std::max(visible_.Right, part.Right);
+      visible_.Bottom = std::max(visible_.Bottom, part.Bottom);
     }
   }
 
@@ -211,8 +216,10 @@ class TextPainter {
       for (size_t i = 0; i < line.count; ++i) {
         uint8_t b = uint8_t(line.bytes[i]);
         if (skipTabs && b == '\t') continue;
+        const int px = AddClamped(bx, line.offsets[i]);
+        if (!MayShow(px, by)) continue;
         const GlyphImage& g = font_.Glyph(b);
-        if (!g.Empty()) Glyph(g, AddClamped(bx, line.offsets[i]), by);
+        if (!g.Empty()) Glyph(g, px, by);
       }
     } else {
       double c = font_.Cos(), s = font_.Sin();
@@ -222,10 +229,11 @@ class TextPainter {
       for (size_t i = 0; i < line.count; ++i) {
         uint8_t b = uint8_t(line.bytes[i]);
         if (skipTabs && b == '\t') continue;
+        const int px = ClampToInt32(std::round(ox + line.offsets[i] * c));
+        const int py = ClampToInt32(std::round(oy - line.offsets[i] * s));
+        if (!MayShow(px, py)) continue;
         const GlyphImage& g = font_.Glyph(b);
-        if (g.Empty()) continue;
-        Glyph(g, ClampToInt32(std::round(ox + line.offsets[i] * c)),
-              ClampToInt32(std::round(oy - line.offsets[i] * s)));
+        if (!g.Empty()) Glyph(g, px, py);
       }
     }
     const uint32_t ink = ink_.Pixel();
@@ -249,6 +257,16 @@ class TextPainter {
       TRect part = IntersectRect(r, clips_[k]);
       if (!part.IsEmpty()) fn(part);
     }
+  }
+
+  // Whether a glyph whose pen position is the logical point (px, py) can show: its
+  // font's reach around the pen meets what may be drawn. Glyphs that cannot are not even
+  // rendered, so a run far longer than what shows costs no glyph images.
+  bool MayShow(int px, int py) const {
+    const TRect& reach = font_.GlyphReach();
+    const int64_t tx = int64_t(px) + dc_->origin.x, ty = int64_t(py) + dc_->origin.y;
+    return tx + reach.Right > visible_.Left && tx + reach.Left < visible_.Right &&
+           ty + reach.Bottom > visible_.Top && ty + reach.Top < visible_.Bottom;
   }
 
   // Blends a glyph image whose pen position is the logical point (px, py): clipped as a
@@ -323,6 +341,7 @@ class TextPainter {
   uint32_t bkPixel_ = 0;
   SmallBuffer<TRect, 4> clips_;
   size_t clipCount_ = 0;
+  TRect visible_{kInt32Max, kInt32Max, kInt32Min, kInt32Min};  // around the clip parts
 };
 
 // One laid-out line of DrawTextEx.
