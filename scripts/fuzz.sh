@@ -9,7 +9,8 @@
 # build/fuzz/work/<target>/ where it grows; what a target finds (crash-*, leak-*,
 # timeout-*, oom-*, slow-unit-*) lands in build/fuzz/findings/<target>/ and the run goes
 # on. The markup target runs twice: with libFuzzer's default input length and with
-# -max_len=65536, so that faults that need long markup show. --merge folds the grown
+# -max_len=65536, so that faults that need long markup show; it gets the larger share of
+# the processes, being the slowest. --merge folds the grown
 # corpora back into fuzz/corpus/ (minimised with -merge=1, every input of ../shared/repro
 # kept whatever it covers). FUZZ_JOBS sets the number of fuzzing processes (default: the
 # cores), BUILD_JOBS that of the build.
@@ -31,34 +32,42 @@ CC=clang CXX=clang++ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDe
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}"
 
-# name:binary:dictionary:extra flags
+# name:binary:dictionary:share of the processes:extra flags
 runs=(
-  "render_html:fuzz/engine/fuzz_render_html:fuzz/engine/render_html.dict:"
-  "render_html-long:fuzz/engine/fuzz_render_html:fuzz/engine/render_html.dict:-max_len=65536"
-  "picture_bytes:fuzz/pictures/fuzz_picture_bytes:fuzz/pictures/picture_bytes.dict:"
-  "picture_decode:fuzz/pictures/fuzz_picture_decode:fuzz/pictures/picture_bytes.dict:"
-  "form_data:fuzz/pictures/fuzz_form_data:fuzz/pictures/form_data.dict:"
+  "render_html:fuzz/engine/fuzz_render_html:fuzz/engine/render_html.dict:3:"
+  "render_html-long:fuzz/engine/fuzz_render_html:fuzz/engine/render_html.dict:2:-max_len=65536"
+  "picture_bytes:fuzz/pictures/fuzz_picture_bytes:fuzz/pictures/picture_bytes.dict:1:"
+  "picture_decode:fuzz/pictures/fuzz_picture_decode:fuzz/pictures/picture_bytes.dict:1:"
+  "picture_image:fuzz/pictures/fuzz_picture_image:fuzz/pictures/picture_image.dict:1:"
+  "form_data:fuzz/pictures/fuzz_form_data:fuzz/pictures/form_data.dict:1:"
+  "form:fuzz/forms/fuzz_form:fuzz/forms/form.dict:1:"
+  "form_text:fuzz/streaming/fuzz_form_text:fuzz/streaming/form_text.dict:1:"
 )
 jobs=${FUZZ_JOBS:-$(nproc)}
-per=$(( jobs / ${#runs[@]} ))
-[ "$per" -lt 1 ] && per=1
+shares=0
+for run in "${runs[@]}"; do
+  IFS=: read -r _ _ _ share _ <<<"$run"
+  shares=$((shares + share))
+done
+unit=$(( jobs / shares ))
+[ "$unit" -lt 1 ] && unit=1
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
 for run in "${runs[@]}"; do
-  IFS=: read -r name binary dict extra <<<"$run"
+  IFS=: read -r name binary dict share extra <<<"$run"
   target=${name%-long}
   work=$tree/work/$name findings=$tree/findings/$name
   mkdir -p "$work" "$findings"
   cp -n fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
   # shellcheck disable=SC2086
-  "$tree/$binary" -fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+  "$tree/$binary" -fork=$(( share * unit )) -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time=$(( minutes * 60 )) -timeout=20 -rss_limit_mb=2048 -dict="$dict" \
     -artifact_prefix="$findings/" $extra "$work" >"$tree/work/$name.log" 2>&1 &
   pids+=($!)
 done
-echo "fuzzing ${#runs[@]} runs with $per processes each for $minutes minutes"
+echo "fuzzing ${#runs[@]} runs with $(( shares * unit )) processes for $minutes minutes"
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
