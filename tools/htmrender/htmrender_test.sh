@@ -47,7 +47,7 @@ done <<EOF2
 --items $dir/big.txt|more than 4 MiB
 --items $dir/nothing.txt|No such file or directory
 --image $dir/none.png x|No such file or directory
---image $dir/text.png x|no picture that can be read
+--image $dir/text.png x|no icon, BMP, GIF, JPEG or PNG
 --image $dir x|is a folder
 --picture P=$dir/text.png x|Could not load image
 --picture P=/dev/zero x|more than 64 MiB

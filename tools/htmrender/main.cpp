@@ -117,10 +117,10 @@ bool AddImageFile(TImageList& list, const std::string& path, std::string& error)
   std::string file;
   if (!ReadInput(path, kMaxPictureBytes, file, error)) return false;
   const std::unique_ptr<TPictureImage> img =
-      TPictureImage::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size());
-  if (!img || img->Width() <= 0 || img->Height() <= 0) {
-    error = "it is no picture that can be read (a BMP, GIF, JPEG, PNG or icon file of at most "
-            "8192 x 8192 pixels)";
+      TPictureImage::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &error);
+  if (!img) return false;
+  if (img->Width() <= 0 || img->Height() <= 0) {
+    error = "the picture has no pixels";
     return false;
   }
   const int w = list.Width(), h = list.Height();
