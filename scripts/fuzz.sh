@@ -34,8 +34,8 @@ cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}"
 
 # name:binary:dictionary:share of the processes:extra flags
 runs=(
-  "render_html:fuzz/engine/fuzz_render_html:fuzz/engine/render_html.dict:3:"
-  "render_html-long:fuzz/engine/fuzz_render_html:fuzz/engine/render_html.dict:2:-max_len=65536"
+  "render_html:fuzz/engine/fuzz_render_html:fuzz/engine/render_html.dict:4:"
+  "render_html-long:fuzz/engine/fuzz_render_html:fuzz/engine/render_html.dict:3:-max_len=65536"
   "picture_bytes:fuzz/pictures/fuzz_picture_bytes:fuzz/pictures/picture_bytes.dict:1:"
   "picture_decode:fuzz/pictures/fuzz_picture_decode:fuzz/pictures/picture_bytes.dict:1:"
   "picture_image:fuzz/pictures/fuzz_picture_image:fuzz/pictures/picture_image.dict:1:"
