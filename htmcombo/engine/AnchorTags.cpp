@@ -2,6 +2,7 @@
 // of text runs, whose results reach the outputs of RenderHTML.
 #include "htmcombo/engine/LinePass.h"
 #include "htmcombo/engine/MarkupReading.h"
+#include "surface/core/Clamped.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ void AnchorStartTag(LinePass& Pass) {
     Canvas.Font().SetColor(Args.URLColor);
 
   // 5-6.
-  State.AnchorHref.assign(FirstQuoted(Pass.TagWindow(3)));
+  State.AnchorHref = FirstQuoted(Pass.TagWindow(3));
   State.InAnchor = true;
-  State.AnchorRect.Left = Pass.R.Left + Pass.Metrics.Width;
+  State.AnchorRect.Left = ClampToInt32(Pass.R.Left + Pass.Metrics.Width);
   State.AnchorRect.Top = Pass.R.Top;
 }
 
@@ -86,7 +87,7 @@ void AnchorEndTag(LinePass& Pass) {
   // this line when it began on an earlier one. Only a positioning pass knows where the
   // line stands; a measuring pass leaves the pending hit to the pass that follows it.
   if (State.HitPending && !Pass.Measuring) {
-    State.AnchorRect.Right = Pass.R.Left + M.Width;
+    State.AnchorRect.Right = ClampToInt32(Pass.R.Left + M.Width);
     State.AnchorRect.Bottom = Pass.R.Bottom;
     if (State.AnchorRect.Top != Pass.R.Top) {
       State.AnchorRect.Left = Pass.R.Left;
@@ -101,8 +102,8 @@ void AnchorEndTag(LinePass& Pass) {
   if (Pass.Drawing && Open && Args.FocusAnchorIndex == n - 1) {
     TRect& F = State.FocusRect;
     F.Right = Pass.Cur.Left;
-    F.Bottom = Pass.Cur.Bottom - M.BaselineShift;
-    F.Top = F.Bottom - Canvas.TextHeight("gh");
+    F.Bottom = SubClamped(Pass.Cur.Bottom, M.BaselineShift);
+    F.Top = SubClamped(F.Bottom, Canvas.TextHeight("gh"));
     InflateRect(F, 1, 0);
     Canvas.DrawFocusRect(F);
   }
@@ -115,19 +116,19 @@ void AnchorTextHitTest(LinePass& Pass, int W) {
   if (!State.InAnchor) return;
 
   // The run's whole advance, within a band one "gh" high ending at the line's bottom.
-  const int X = Args.PointX - Pass.R.Left;
+  const int64_t X = int64_t(Args.PointX) - Pass.R.Left;
   if (X < M.Width - W || X > M.Width) return;
-  const int B = Pass.R.Top + M.Height + M.SupShift + M.SubShift;
+  const int64_t B = int64_t(Pass.R.Top) + M.Height + M.SupShift + M.SubShift;
   const int g = Pass.Canvas.TextHeight("gh");
   if (B - M.BaselineShift - g < Args.PointY && Args.PointY < B - M.BaselineShift) {
     Pass.TextHit = true;
-    Pass.Out.HitAnchor = State.AnchorHref;
+    State.HitAnchorText = State.AnchorHref;
     State.HitPending = true;
   }
 }
 
 void FocusedAnchorTarget(LinePass& Pass) {
-  if (FocusedOpen(Pass)) Pass.Out.FocusedAnchor = Pass.State.AnchorHref;
+  if (FocusedOpen(Pass)) Pass.State.FocusedAnchorText = Pass.State.AnchorHref;
 }
 
 void FocusedAnchorContinuation(LinePass& Pass) {
@@ -138,6 +139,6 @@ void FocusedAnchorContinuation(LinePass& Pass) {
   F.Bottom = Pass.Cur.Bottom;
   InflateRect(F, 1, 0);
   Pass.Canvas.DrawFocusRect(F);
-  F.Left = Pass.R.Left + 1;
+  F.Left = AddClamped(Pass.R.Left, 1);
   F.Top = F.Bottom;
 }

@@ -26,6 +26,8 @@ struct LinePass {
       : State(state), Args(state.Args), Out(state.Out), Canvas(state.Canvas), Text(text),
         Start(text.data()), R(r), Measuring(measuring), Drawing(drawing), Metrics(metrics),
         Window(state.WindowScratch), Run(state.RunScratch),
+        Tags(measuring ? state.MeasuringTag : state.PositioningTag),
+        Blanks(measuring ? state.MeasuringBlank : state.PositioningBlank),
         Recording(measuring && state.ReplayRunSizes),
         Replaying(!measuring && !drawing && state.ReplayRunSizes) {}
 
@@ -54,6 +56,8 @@ struct LinePass {
 
   String& Window;  // scratch for upper-cased tag windows (RenderState.Scratch)
   String& Run;     // scratch for runs holding "&nbsp;" (RenderState.RunScratch)
+  ForwardSearch& Tags;    // the next "<" for this pass's stream
+  ForwardSearch& Blanks;  // the next blank for this pass's stream
 
   // A measuring pass that records the sizes of its runs, or a positioning pass that
   // does not draw and reads them (RenderState.RunSizes).

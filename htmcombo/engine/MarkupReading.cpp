@@ -158,14 +158,80 @@ std::string_view AttributeValue(std::string_view Window, std::string_view Name, 
   return Rest.substr(0, end);
 }
 
+// Why one pass gives what the sweeps give. Every entity name is "&", letters, ";": two
+// occurrences can never overlap, and none is part of another. Replacing one occurrence
+// changes no other and makes a new one only where its replacement ends in "&" (only
+// "&amp;" does): that "&" followed by the text after the old occurrence, which is
+// ordinary text since occurrences start with "&". Replacements therefore do not depend
+// on each other's order, and what the sweeps end with, with nothing left to replace,
+// is what replacing from left to right ends with, when the "&" that a replacement leaves
+// is read again as the start of the next name.
+namespace {
+
+// The entity whose name begins at the "&" S[i], letter case ignored; null for none.
+const Entity* EntityAt(std::string_view S, size_t i) {
+  for (const Entity& e : kEntities) {
+    const std::string_view Name = e.Name;
+    if (S.size() - i < Name.size()) continue;
+    size_t k = 1;
+    while (k < Name.size() && UpperAscii(S[i + k]) == UpperAscii(Name[k])) ++k;
+    if (k == Name.size()) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ReplaceEntities(String& S) {
   if (Pos("&", S) == 0) return;
-  bool replaced;
-  do {
-    replaced = false;
-    for (const Entity& e : kEntities)
-      if (ReplaceOnceNoCase(e.Name, e.Replacement, S)) replaced = true;
-  } while (replaced);
+  String Out;
+  Out.reserve(S.size());
+  size_t i = 0;
+  while (i < S.size()) {
+    const char c = S[i];
+    if (c != '&') {
+      // Up to the next "&" in one piece.
+      const size_t next = S.find('&', i);
+      const size_t end = next == String::npos ? S.size() : next;
+      Out.append(S, i, end - i);
+      i = end;
+      continue;
+    }
+    const Entity* e = EntityAt(S, i);
+    if (!e) {
+      Out += '&';
+      ++i;
+      continue;
+    }
+    const std::string_view Replacement = e->Replacement;
+    // A replacement ending in "&" leaves that "&" where the name's last character was,
+    // to be read again.
+    if (Replacement.back() == '&') {
+      Out.append(Replacement.substr(0, Replacement.size() - 1));
+      i += e->Name.size() - 1;
+      S[i] = '&';
+    } else {
+      Out.append(Replacement);
+      i += e->Name.size();
+    }
+  }
+  S.swap(Out);
+}
+
+void ReplaceNbsp(std::string_view Run, String& Out) {
+  // "&nbsp;" cannot overlap itself and a blank cannot be part of it: no replacement
+  // forms a new one, so the occurrences are those of the run, from left to right.
+  Out.clear();
+  Out.reserve(Run.size());
+  size_t i = 0;
+  for (;;) {
+    const int p = PosNoCaseFrom("&nbsp;", Run, int(i) + 1);
+    if (p == 0) break;
+    Out.append(Run.substr(i, size_t(p - 1) - i));
+    Out += ' ';
+    i = size_t(p - 1) + 6;
+  }
+  Out.append(Run.substr(i));
 }
 
 String UnwrapHashTag(std::string_view S) {

@@ -48,9 +48,14 @@ int ParseNumber(std::string_view S);
 std::string_view AttributeValue(std::string_view Window, std::string_view Name, int Skip,
                                 bool AnyCase = false);
 
-// Replaces the named character entities ("&lt;", "&amp;", ...) in sweeps until a sweep
-// finds none; a replacement may form a new entity for the next sweep.
+// Replaces the named character entities ("&lt;", "&amp;", ...) as sweeps do that replace
+// the first occurrence of each entity in turn until a sweep finds none, in one pass from
+// left to right; a replacement may form a new entity ("&amp;lt;" ends as "&<").
 void ReplaceEntities(String& S);
+
+// Run with every "&nbsp;" (letter case ignored) made one blank, into Out: what replacing
+// the first occurrence until there is none gives, in one pass.
+void ReplaceNbsp(std::string_view Run, String& Out);
 
 // Unwraps the first "<#...>": the "<" and the first ">" after it go, the rest stays text.
 String UnwrapHashTag(std::string_view S);

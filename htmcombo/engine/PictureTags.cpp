@@ -1,5 +1,6 @@
 // Images, indentation, lists and the body background: the tags that place things
 // other than text on the line.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "htmcombo/engine/LinePass.h"
 #include "htmcombo/engine/MarkupReading.h"
 #include "htmcombo/engine/ShellIcons.h"
+#include "surface/core/Clamped.h"
 #include "surface/gdi/DeviceContext.h"
 #include "surface/gdi/GdiObjects.h"
 #include "surface/gdi/Text.h"
@@ -122,13 +124,13 @@ void PlaceImage(LinePass& Pass, int ImgW, int ImgH, uint8_t Align, int TextHeigh
   TRect& Cur = Pass.Cur;
 
   // 6-7. Images stand on the line's top. Hit test with the unscaled size, edges excluded.
-  const int X = Args.PointX - Pass.R.Left;
+  const int64_t X = int64_t(Args.PointX) - Pass.R.Left;
   if (State.InAnchor && X > M.Width && M.Width + ImgW > X && Args.PointY > Cur.Top &&
-      Cur.Top + ImgH > Args.PointY) {
+      int64_t(Cur.Top) + ImgH > Args.PointY) {
     State.HitImageNumber = State.ImageNumber;
     if (!Pass.Measuring) {
       Pass.ImageHit = true;
-      Pass.Out.HitAnchor = State.AnchorHref;
+      State.HitAnchorText = State.AnchorHref;
     }
   }
 
@@ -140,12 +142,12 @@ void PlaceImage(LinePass& Pass, int ImgW, int ImgH, uint8_t Align, int TextHeigh
 
   // 9. Fit: an image that would fit an empty line waits for the next one; at the start
   // of a line (Width 0) that never happens, so every line takes something.
-  const int LineWidth = Pass.R.Right - Pass.R.Left;
+  const int64_t LineWidth = int64_t(Pass.R.Right) - Pass.R.Left;
   if (Pass.Measuring && M.Width + ImgW > LineWidth && LineWidth > ImgW) {
     Pass.StopBefore = true;
   } else {
     M.Width += ImgW;
-    Cur.Left += ImgW;
+    Cur.Left = AddClamped(Cur.Left, ImgW);
     if (ImgH > M.Height) M.Height = ImgH;
   }
 
@@ -230,16 +232,18 @@ void ImageTag(LinePass& Pass) {
   if (THTMLPicture* Pic = LookupPicture(Args, Src); Pic && !Pic->Empty()) {
     if (Pass.Drawing && !Args.ScaleImages) {
       if (Stretched) {
-        Canvas.StretchDraw(TRect{Cur.Left, Cur.Top, Cur.Left + WidthAttr, Cur.Top + HeightAttr}, Pic);
+        Canvas.StretchDraw(TRect{Cur.Left, Cur.Top, AddClamped(Cur.Left, WidthAttr),
+                                 AddClamped(Cur.Top, HeightAttr)},
+                           Pic);
       } else {
         // An animated picture's frame covers only part of it: clear the whole first.
         if (Pic->CountFrames() > 1) {
           Canvas.Pen().SetColor(State.BackColor);
           Canvas.Brush().SetColor(State.BackColor);
-          Canvas.Rectangle(Cur.Left, Cur.Top, Cur.Left + ClampSide(Pic->ImageWidth()),
-                           Cur.Top + ClampSide(Pic->ImageHeight()));
+          Canvas.Rectangle(Cur.Left, Cur.Top, AddClamped(Cur.Left, ClampSide(Pic->ImageWidth())),
+                           AddClamped(Cur.Top, ClampSide(Pic->ImageHeight())));
         }
-        Canvas.Draw(Cur.Left + Pic->FrameLeft(), Cur.Top + Pic->FrameTop(), Pic);
+        Canvas.Draw(AddClamped(Cur.Left, Pic->FrameLeft()), AddClamped(Cur.Top, Pic->FrameTop()), Pic);
       }
     }
     ImgW = Stretched ? WidthAttr : ClampSide(Pic->ImageWidth());
@@ -277,7 +281,7 @@ void IndentTag(LinePass& Pass) {
   // The column counts from Bounds.Left and never moves back.
   if (Whole && Pass.Metrics.Width < x) {
     Pass.Metrics.Width = x;
-    Pass.Cur.Left = Pass.Args.Bounds.Left + x;
+    Pass.Cur.Left = AddClamped(Pass.Args.Bounds.Left, x);
   }
 }
 
@@ -299,8 +303,8 @@ void ListItemTag(LinePass& Pass) {
     return;
   }
   Pass.ListItemSeen = true;
-  Pass.Metrics.Width += State.ListLevel * 12;
-  Cur.Left += (State.ListLevel - 1) * 12;
+  Pass.Metrics.Width += int64_t(State.ListLevel) * 12;
+  Cur.Left = ClampToInt32(Cur.Left + (int64_t(State.ListLevel) - 1) * 12);
 
   if (Pass.Drawing) {
     TFont& Font = Pass.Canvas.Font();
@@ -312,7 +316,7 @@ void ListItemTag(LinePass& Pass) {
     DrawTextA(Pass.Canvas.Handle(), &Bullet, 1, &Box, 0);
     Font.SetName(Name);
   }
-  Cur.Left += 12;
+  Cur.Left = AddClamped(Cur.Left, 12);
 }
 
 void BodyTag(LinePass& Pass) {
@@ -327,11 +331,24 @@ void BodyTag(LinePass& Pass) {
     THTMLPicture* Pic = LookupPicture(Pass.Args, V);
     if (Pic && !Pic->Empty() && Pic->Width() > 0 && Pic->Height() > 0) {
       BoundsClip Clip(Canvas.Handle(), Bounds);
-      const int64_t BoundsWidth = int64_t(Bounds.Right) - Bounds.Left;
-      const int64_t BoundsHeight = int64_t(Bounds.Bottom) - Bounds.Top;
-      for (int64_t y = 0; y < BoundsHeight; y += Pic->Height())
-        for (int64_t x = 0; x < BoundsWidth; x += Pic->Width())
-          Canvas.Draw(int(Bounds.Left + x), int(Bounds.Top + y), Pic);
+      // Tiles outside the clip draw nothing: only those that meet it are drawn, so the
+      // cost follows what can be seen, not the size of Bounds.
+      TRect Visible{};
+      if (GetClipBox(Canvas.Handle(), &Visible) != NULLREGION && !Visible.IsEmpty()) {
+        const int64_t W = Pic->Width(), H = Pic->Height();
+        const int64_t BoundsWidth = int64_t(Bounds.Right) - Bounds.Left;
+        const int64_t BoundsHeight = int64_t(Bounds.Bottom) - Bounds.Top;
+        // The first tile whose far edge passes the clip's near edge, the last that starts
+        // before its far edge.
+        auto FirstTile = [](int64_t Near, int64_t Side) { return Near > 0 ? Near / Side * Side : 0; };
+        const int64_t X0 = FirstTile(int64_t(Visible.Left) - Bounds.Left, W);
+        const int64_t Y0 = FirstTile(int64_t(Visible.Top) - Bounds.Top, H);
+        const int64_t X1 = std::min(BoundsWidth, int64_t(Visible.Right) - Bounds.Left);
+        const int64_t Y1 = std::min(BoundsHeight, int64_t(Visible.Bottom) - Bounds.Top);
+        for (int64_t y = Y0; y < Y1; y += H)
+          for (int64_t x = X0; x < X1; x += W)
+            Canvas.Draw(int(Bounds.Left + x), int(Bounds.Top + y), Pic);
+      }
     }
   }
 

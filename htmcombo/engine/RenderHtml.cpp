@@ -5,6 +5,7 @@
 
 #include "htmcombo/engine/LinePass.h"
 #include "htmcombo/engine/MarkupReading.h"
+#include "surface/core/Clamped.h"
 #include "surface/gdi/DeviceContext.h"
 #include "surface/gdi/Text.h"
 
@@ -30,7 +31,7 @@ class CanvasRestore {
 // What both passes of a line start from; subscript and superscript never carry over.
 struct LineSnapshot {
   bool InAnchor = false;
-  String AnchorHref;  // reused from line to line
+  std::string_view AnchorHref;
   int AnchorCount = 0;
   int ListLevel = 0;
   int ImageNumber = 0;
@@ -94,6 +95,7 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
   }
 
   RenderState State(Args, Out);
+  State.TextEnd = W.data() + W.size();
   CanvasRestore Restore(State);
   Canvas.Brush().SetColor(clNone);
 
@@ -111,10 +113,11 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
   if (!WordWrap) State.DrawFormat |= DT_END_ELLIPSIS;
 
   TRect L = Bounds;
-  L.Left = Bounds.Left + 1;
+  L.Left = AddClamped(Bounds.Left, 1);
 
-  // Lines.
+  // Lines. Heights are summed in 64 bits and the line top stops at the end of the range.
   LineSnapshot Snapshot;
+  int64_t Total = 0;
   while (!W.empty()) {
     // Each pass starts upright in the font of its own stream.
     ReleaseRotation(State);
@@ -130,12 +133,13 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
     const LineResult Measured = RenderLine(State, W, L, /*Measuring=*/true, /*Drawing=*/false, Metrics);
     State.MeasureFont.Assign(Canvas.Font());
 
+    const int LineHeight = Metrics.Height + Metrics.SubShift + Metrics.SupShift;
     TRect P = L;
     if (State.Align == 1)
-      P.Left = L.Right - Metrics.Width;
-    else if (State.Align == 2)
-      P.Left = L.Left + ((L.Right - L.Left - Metrics.Width) >> 1);  // floor, also when wider
-    P.Bottom = L.Top + Metrics.Height + Metrics.SubShift + Metrics.SupShift;
+      P.Left = ClampToInt32(L.Right - Metrics.Width);
+    else if (State.Align == 2)  // floor, also when wider
+      P.Left = ClampToInt32(L.Left + ((int64_t(L.Right) - L.Left - Metrics.Width) >> 1));
+    P.Bottom = AddClamped(L.Top, LineHeight);
 
     if (!MeasureOnly) {
       Snapshot.Restore(State);
@@ -148,9 +152,9 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
       State.DrawFont.Assign(Canvas.Font());
     }
 
-    const int LineHeight = Metrics.Height + Metrics.SubShift + Metrics.SupShift;
-    L.Top += LineHeight;
-    TotalHeight += LineHeight;
+    L.Top = AddClamped(L.Top, LineHeight);
+    Total += LineHeight;
+    TotalHeight = ClampToInt32(Total);
 
     // Lines below the rectangle are not laid out; the one crossing its bottom still is.
     if (L.Top > L.Bottom && !MeasureOnly) W = {};
@@ -160,5 +164,7 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
 
   // Exit; the canvas font and brush colour are restored by Restore.
   if (TotalHeight == 0) TotalHeight = Canvas.TextHeight("gh");
+  if (State.HitAnchorText) HitAnchor.assign(*State.HitAnchorText);
+  if (State.FocusedAnchorText) FocusedAnchor.assign(*State.FocusedAnchorText);
   return Result;
 }

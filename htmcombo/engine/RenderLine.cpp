@@ -5,6 +5,7 @@
 
 #include "htmcombo/engine/LinePass.h"
 #include "htmcombo/engine/MarkupReading.h"
+#include "surface/core/Clamped.h"
 #include "surface/gdi/Text.h"
 
 std::string_view LinePass::TagWindow(int From) const {
@@ -35,10 +36,10 @@ TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t For
   const bool Plain = DC && (Format & DT_SINGLELINE) &&
                      (!Prefixes || Run.find('&') == std::string_view::npos) &&
                      (!Tabs || Run.find('\t') == std::string_view::npos);
-  const bool Cut = (Format & DT_END_ELLIPSIS) && Extent.cx > Rect.Right - Rect.Left;
+  const bool Cut = (Format & DT_END_ELLIPSIS) && Extent.cx > int64_t(Rect.Right) - Rect.Left;
   if (Plain && !Cut) {
-    Rect.Right = Rect.Left + Extent.cx;
-    Rect.Bottom = Rect.Top + Extent.cy;
+    Rect.Right = AddClamped(Rect.Left, Extent.cx);
+    Rect.Bottom = AddClamped(Rect.Top, Extent.cy);
     return Rect;
   }
   DrawTextExA(DC, Run.data(), int(Run.size()), &Rect, Format | DT_CALCRECT);
@@ -54,9 +55,9 @@ int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
   TRect& Cur = Pass.Cur;
   const int Length = int(Run.size());
 
-  if (State.Superscript) Cur.Bottom -= M.SupShift;
-  if (State.Subscript) Cur.Bottom += M.SubShift;
-  Cur.Bottom -= M.BaselineShift;
+  if (State.Superscript) Cur.Bottom = SubClamped(Cur.Bottom, M.SupShift);
+  if (State.Subscript) Cur.Bottom = AddClamped(Cur.Bottom, M.SubShift);
+  Cur.Bottom = SubClamped(Cur.Bottom, M.BaselineShift);
 
   if (State.Shadow) {
     const int Offset = Pass.Args.ShadowOffset;
@@ -71,7 +72,7 @@ int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
 
   DrawTextExA(Pass.Canvas.Handle(), Run.data(), Length, &Cur, State.DrawFormat);
   Cur = MeasureRun(Pass.Canvas, Run, Cur, State.DrawFormat, Extent);
-  const int w = Cur.Right - Cur.Left;
+  const int w = Cur.Width();
 
   FocusedAnchorTarget(Pass);
 
@@ -80,6 +81,13 @@ int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
   Cur.Bottom = Pass.R.Bottom;
   Cur.Top = Pass.R.Top;
   return w;
+}
+
+// The width of Run of `Measured` pixels (measured in Format) before an ellipsis cut it.
+int OwnWidth(const LinePass& Pass, std::string_view Run, TSize Extent, int Measured) {
+  const uint32_t Format = Pass.State.DrawFormat;
+  if (!(Format & DT_END_ELLIPSIS)) return Measured;
+  return MeasureRun(Pass.Canvas, Run, Pass.R, Format & ~uint32_t(DT_END_ELLIPSIS), Extent).Width();
 }
 
 // Measures, draws and takes (or leaves for the next line) one run of n characters of
@@ -110,7 +118,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
     w = DrawRun(Pass, Run, Extent);
   } else {
     Pass.Cur = MeasureRun(Canvas, Run, Pass.R, State.DrawFormat, Extent);
-    w = Pass.Cur.Right - Pass.Cur.Left;
+    w = Pass.Cur.Width();
   }
 
   M.Width += w;
@@ -119,9 +127,10 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
 
   bool Taken = true;
   if (Pass.Measuring) {
-    const int LineWidth = Pass.R.Right - Pass.R.Left;
-    // A run that alone is at least as wide as the line always fits.
-    const bool Fits = LineWidth > M.Width || LineWidth <= w;
+    const int64_t LineWidth = int64_t(Pass.R.Right) - Pass.R.Left;
+    // A run that alone is at least as wide as the line always fits. Its own width is
+    // the one before an ellipsis cuts it: cut to the line, it would never be.
+    const bool Fits = LineWidth > M.Width || LineWidth <= OwnWidth(Pass, Run, Extent, w);
     if (Fits || !Pass.Args.WordWrap) {
       Pass.Out.PlainText += Run;
       Pass.Take(n);
@@ -145,7 +154,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   if constexpr (Record) {
     if (Taken)
       State.RunSizes.push_back(
-          RunSize{n, Extent, w, Pass.Cur.Bottom - Pass.Cur.Top, Pass.TrailingSpace});
+          RunSize{n, Extent, w, Pass.Cur.Height(), Pass.TrailingSpace});
   }
 }
 
@@ -162,7 +171,7 @@ bool ReplayRun(LinePass& Pass, size_t n) {
     return false;
   }
   const RunSize& Known = State.RunSizes[State.NextRunSize++];
-  if ((State.DrawFormat & DT_END_ELLIPSIS) && Pass.R.Right - Pass.R.Left != State.MeasuredLineWidth)
+  if ((State.DrawFormat & DT_END_ELLIPSIS) && Pass.R.Width() != State.MeasuredLineWidth)
     return false;
 
   const int h = Known.Extent.cy;
@@ -178,8 +187,8 @@ bool ReplayRun(LinePass& Pass, size_t n) {
   // Measuring the run gave this rectangle from the line's left edge.
   const int w = Known.Width;
   Pass.Cur = Pass.R;
-  Pass.Cur.Right = Pass.R.Left + w;
-  Pass.Cur.Bottom = Pass.R.Top + Known.Height;
+  Pass.Cur.Right = AddClamped(Pass.R.Left, w);
+  Pass.Cur.Bottom = AddClamped(Pass.R.Top, Known.Height);
   M.Width += w;
   AnchorTextHitTest(Pass, w);
   Pass.Take(n);
@@ -192,7 +201,7 @@ bool ReplayRun(LinePass& Pass, size_t n) {
 LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool Measuring,
                       bool Drawing, LineMetrics& Metrics) {
   // Start of the pass.
-  R.Bottom -= Metrics.SubShift;
+  R.Bottom = SubClamped(R.Bottom, Metrics.SubShift);
   LinePass Pass(State, Text, R, Measuring, Drawing, Metrics);
   TCanvas& Canvas = Pass.Canvas;
   Metrics.Width = 0;
@@ -201,7 +210,7 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
     State.RunSizes.clear();
     State.ImageSizes.clear();
     State.TagRecords.clear();
-    State.MeasuredLineWidth = Pass.R.Right - Pass.R.Left;
+    State.MeasuredLineWidth = Pass.R.Width();
   }
   if (Pass.Replaying) {
     State.NextRunSize = 0;
@@ -214,15 +223,15 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   if (State.ParaBackground && Drawing && Canvas.Brush().Style() != bsClear) {
     Canvas.Pen().SetColor(Canvas.Brush().Color());
     Canvas.Rectangle(State.Args.Bounds.Left, Pass.R.Top, State.Args.Bounds.Right,
-                     Pass.R.Top + Metrics.Height);
+                     AddClamped(Pass.R.Top, Metrics.Height));
   }
 
   // Main loop.
   while (!Text.empty() && !Pass.LineBreak && !Pass.StopBefore) {
     // Cut the next run: up to the next "<", or when wrapping up to and including the
     // next blank, whichever comes first.
-    const size_t p = Text.find('<');
-    const size_t b = State.Args.WordWrap ? Text.find(' ') : std::string_view::npos;
+    const size_t p = Pass.Tags.Find(Text, State.TextEnd);
+    const size_t b = State.Args.WordWrap ? Pass.Blanks.Find(Text, State.TextEnd) : std::string_view::npos;
     size_t n;
     if (p != std::string_view::npos && (b == std::string_view::npos || b > p))
       n = p;
@@ -234,9 +243,7 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
     if (n > 0 && !(Pass.Replaying && ReplayRun(Pass, n))) {
       std::string_view Run = Text.substr(0, n);
       if (PosNoCase("&nbsp;", Run) > 0) {
-        Pass.Run.assign(Run);
-        while (ReplaceOnceNoCase("&nbsp;", " ", Pass.Run)) {
-        }
+        ReplaceNbsp(Run, Pass.Run);
         Run = Pass.Run;
       }
       if (Pass.Recording)
@@ -265,7 +272,7 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
 
   // End of the pass.
   Metrics.Width -= Pass.TrailingSpace;
-  if (Metrics.Width > State.Out.MaxLineWidth) State.Out.MaxLineWidth = Metrics.Width;
+  if (Metrics.Width > State.Out.MaxLineWidth) State.Out.MaxLineWidth = ClampToInt32(Metrics.Width);
   FocusedAnchorContinuation(Pass);
   return LineResult{Pass.Consumed(), Pass.TextHit, Pass.ImageHit};
 }

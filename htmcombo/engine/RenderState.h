@@ -2,8 +2,11 @@
 // The state of one RenderHTML call, shared by the entry and by both passes of every
 // line, and the measurements of one line.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "htmcombo/engine/ForwardSearch.h"
 #include "surface/canvas/Canvas.h"
 #include "surface/core/Colors.h"
 #include "surface/core/Geometry.h"
@@ -14,10 +17,12 @@ class THTMLPictureCache;
 class TPictureContainer;
 
 // Measurements of one line, filled by its measuring pass and kept by its positioning
-// pass. The line occupies Height + SupShift + SubShift pixels.
+// pass. The line occupies Height + SupShift + SubShift pixels. The width is summed in 64
+// bits: indentation and images can take it past the 32-bit range, and it is exact
+// wherever it comes back inside (MaxLineWidth and positions stop at the ends).
 struct LineMetrics {
   int Height = 0;         // without the shifts; starts at the "gh" height of the line's font
-  int Width = 0;          // width of the line's content
+  int64_t Width = 0;      // width of the line's content
   int SupShift = 0;       // extra space above the line for superscript
   int SubShift = 0;       // extra space below the line for subscript
   int BaselineShift = 0;  // how far text is raised from the line bottom
@@ -111,7 +116,7 @@ struct RenderState {
   uint32_t DrawFormat = 0;
   uint8_t Align = 0;  // 0 left, 1 right, 2 centre
   bool InAnchor = false;
-  String AnchorHref;
+  std::string_view AnchorHref;  // in the working text, which outlives the call's passes
   bool HitPending = false;
   TRect AnchorRect{};
   TRect FocusRect{};
@@ -133,6 +138,17 @@ struct RenderState {
   // Scratch buffers of the passes, kept for the whole call so that they allocate once.
   String WindowScratch;
   String RunScratch;
+
+  // The end of the working text, and the next "<" and blank for the runs of each stream
+  // of passes (ForwardSearch), so that cutting runs reads the markup once per stream.
+  const char* TextEnd = nullptr;
+  ForwardSearch MeasuringTag{'<'}, MeasuringBlank{' '};
+  ForwardSearch PositioningTag{'<'}, PositioningBlank{' '};
+
+  // The last targets given to HitAnchor and FocusedAnchor, in the working text; the
+  // outputs are assigned once when the call ends, not at every run that sets them.
+  std::optional<std::string_view> HitAnchorText;
+  std::optional<std::string_view> FocusedAnchorText;
 
   // The sizes of the runs and images the current line's measuring pass took, in order,
   // and what it read from its tags, for a positioning pass that does not draw: it takes

@@ -107,8 +107,7 @@ void StretchDrawBitmap(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap
   std::vector<uint8_t> Info(InfoSize);
   std::vector<uint8_t> Bits(ImageSize);
   if (!GetDIB(Bitmap, nullptr, Info.data(), Bits.data())) return;
-  StretchDIBits(Canvas.Handle(), Rect.Left, Rect.Top, Rect.Right - Rect.Left,
-                Rect.Bottom - Rect.Top, 0, 0, Bitmap.Width(), Bitmap.Height(), Bits.data(),
+  StretchDIBits(Canvas.Handle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), 0, 0, Bitmap.Width(), Bitmap.Height(), Bits.data(),
                 Info.data(), DIB_RGB_COLORS, SRCCOPY);
 }
 

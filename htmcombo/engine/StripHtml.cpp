@@ -5,19 +5,25 @@
 namespace {
 
 // Replaces every occurrence of Tag, found in any letter case, by one carriage return,
-// from left to right. Searching on behind each replacement finds the same occurrences as
-// searching from the start again: a carriage return cannot be part of a tag.
+// from left to right, copying T once. Replacing the first occurrence again and again
+// finds the same occurrences: a carriage return cannot be part of a tag, and a tag
+// cannot overlap itself.
 //
 // All spellings ("<BR>", "<br>", "<Br>", ...) give the same single carriage return, so
 // that items which differ only in how a tag is written sort alike.
 void ReplaceEveryTag(String& T, std::string_view Tag) {
-  int from = 1;
-  int p;
-  while ((p = PosNoCaseFrom(Tag, T, from)) > 0) {
-    Delete(T, p, int(Tag.size()));
-    Insert("\r", T, p);
-    from = p + 1;
-  }
+  int p = PosNoCase(Tag, T);
+  if (p == 0) return;
+  String Out;
+  Out.reserve(T.size());
+  size_t from = 0;
+  do {
+    Out.append(T, from, size_t(p - 1) - from);
+    Out += '\r';
+    from = size_t(p - 1) + Tag.size();
+  } while ((p = PosNoCaseFrom(Tag, T, int(from) + 1)) > 0);
+  Out.append(T, from, String::npos);
+  T.swap(Out);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "htmcombo/engine/LinePass.h"
 #include "htmcombo/engine/MarkupReading.h"
+#include "surface/core/Clamped.h"
 #include "surface/gdi/GdiObjects.h"
 
 namespace {
@@ -174,8 +175,8 @@ void RuleTag(LinePass& Pass) {
   TCanvas& Canvas = Pass.Canvas;
   const TColor PenColor = Canvas.Pen().Color();
   Canvas.Pen().SetColor(clBlack);
-  Canvas.MoveTo(Pass.R.Left, Pass.Cur.Bottom + 1);
-  Canvas.LineTo(Pass.R.Right, Pass.Cur.Bottom + 1);
+  Canvas.MoveTo(Pass.R.Left, AddClamped(Pass.Cur.Bottom, 1));
+  Canvas.LineTo(Pass.R.Right, AddClamped(Pass.Cur.Bottom, 1));
   Canvas.Pen().SetColor(PenColor);
 }
 

@@ -13,7 +13,9 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   int64_t num = p < 0 ? -p : p;
   int64_t den = c < 0 ? -int64_t(c) : int64_t(c);
   int64_t q = (num + den / 2) / den;
-  return int32_t(negative ? -q : q);
+  const int64_t result = negative ? -q : q;
+  if (result < kInt32Min || result > kInt32Max) return -1;
+  return int32_t(result);
 }
 
 // ---- TFont -------------------------------------------------------------------
@@ -46,7 +48,11 @@ void TFont::SetName(const String& name) {
 
 int TFont::Size() const { return -MulDiv(height_, 72, ScreenPixelsPerInch); }
 
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ScreenPixelsPerInch, 72)); }
+// The lowest height has no positive counterpart: it stands for the highest.
+void TFont::SetSize(int points) {
+  const int pixels = MulDiv(points, ScreenPixelsPerInch, 72);
+  SetHeight(pixels == kInt32Min ? kInt32Max : -pixels);
+}
 
 void TFont::SetHeight(int pixels) {
   if (pixels == height_) return;
@@ -279,7 +285,7 @@ TPoint TCanvas::PenPos() {
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
-  graphic->Draw(*this, TRect{x, y, x + graphic->Width(), y + graphic->Height()});
+  graphic->Draw(*this, TRect{x, y, AddClamped(x, graphic->Width()), AddClamped(y, graphic->Height())});
 }
 
 void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {

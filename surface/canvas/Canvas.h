@@ -20,7 +20,8 @@ class TGraphic;
 
 constexpr int ScreenPixelsPerInch = 96;
 
-// (a * b) / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
+// (a * b) / c rounded to the nearest integer, halves away from zero; -1 when c is 0 or
+// the result does not fit 32 bits.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

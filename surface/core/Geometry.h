@@ -1,7 +1,11 @@
 #pragma once
-// Pixel geometry: rectangles with exclusive right and bottom edges, points.
+// Pixel geometry: rectangles with exclusive right and bottom edges, points. Moving and
+// growing a rectangle, and its width and height, stop at the ends of the coordinate
+// range instead of overflowing.
 #include <algorithm>
 #include <cstdint>
+
+#include "surface/core/Clamped.h"
 
 struct TPoint {
   int32_t x = 0;
@@ -15,8 +19,8 @@ struct TRect {
   int32_t Right = 0;
   int32_t Bottom = 0;
 
-  int32_t Width() const { return Right - Left; }
-  int32_t Height() const { return Bottom - Top; }
+  int32_t Width() const { return SubClamped(Right, Left); }
+  int32_t Height() const { return SubClamped(Bottom, Top); }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   bool Contains(TPoint p) const { return p.x >= Left && p.x < Right && p.y >= Top && p.y < Bottom; }
   friend bool operator==(const TRect&, const TRect&) = default;
@@ -34,17 +38,17 @@ inline TRect OrderedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 // Grows (positive) or shrinks (negative) the rectangle on every side.
 inline void InflateRect(TRect& r, int32_t dx, int32_t dy) {
-  r.Left -= dx;
-  r.Right += dx;
-  r.Top -= dy;
-  r.Bottom += dy;
+  r.Left = SubClamped(r.Left, dx);
+  r.Right = AddClamped(r.Right, dx);
+  r.Top = SubClamped(r.Top, dy);
+  r.Bottom = AddClamped(r.Bottom, dy);
 }
 
 inline void OffsetRect(TRect& r, int32_t dx, int32_t dy) {
-  r.Left += dx;
-  r.Right += dx;
-  r.Top += dy;
-  r.Bottom += dy;
+  r.Left = AddClamped(r.Left, dx);
+  r.Right = AddClamped(r.Right, dx);
+  r.Top = AddClamped(r.Top, dy);
+  r.Bottom = AddClamped(r.Bottom, dy);
 }
 
 // The common part of a and b; empty (all zero) when they do not overlap.

@@ -18,6 +18,14 @@
 // may still hold fonts of fontconfig's caches, and finishing the library under it
 // (FcFini) fails an assertion. What fontconfig keeps past that is reachable from its
 // own globals, so the leak checker stays quiet.
+//
+// Fontconfig holds the parts of a pattern (its elements, values, character sets) by
+// offsets from the pattern rather than by pointers, so that patterns can live in
+// memory-mapped caches. The leak checker follows pointers only: every pattern built on
+// the heap and still alive (the bitmap faces, the configuration's own rules) looks
+// leaked to a check made while the program runs, as the fuzzer makes after an input.
+// The configuration is therefore built with the leak checker looking away; it is all
+// given back at exit, where the checker sees that it was.
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -26,6 +34,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +44,48 @@
 
 #include "surface/fonts/FontSources.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define HTM_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(HTM_LEAK_CHECKER)
+#define HTM_LEAK_CHECKER 1
+#endif
+#ifdef HTM_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 constexpr const char* kAppFontDir = "/usr/share/wine/fonts";
+
+// While alive, what is allocated is not reported as leaked (see the top of the file).
+class LeakCheckerLooksAway {
+ public:
+#ifdef HTM_LEAK_CHECKER
+  LeakCheckerLooksAway() { __lsan_disable(); }
+  ~LeakCheckerLooksAway() { __lsan_enable(); }
+#else
+  LeakCheckerLooksAway() {}
+  ~LeakCheckerLooksAway() {}
+#endif
+  LeakCheckerLooksAway(const LeakCheckerLooksAway&) = delete;
+  LeakCheckerLooksAway& operator=(const LeakCheckerLooksAway&) = delete;
+};
+
+// Owners of fontconfig's objects and of a directory listing.
+struct PatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct FontSetDeleter {
+  void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+struct DirDeleter {
+  void operator()(DIR* d) const { closedir(d); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+using DirPtr = std::unique_ptr<DIR, DirDeleter>;
 
 struct FaceFile {
   std::string path;
@@ -134,65 +183,63 @@ class FontCache {
   void InitFontconfig() {
     if (triedConfig_) return;
     triedConfig_ = true;
+    const LeakCheckerLooksAway lookAway;
     config_ = FcInitLoadConfigAndFonts();
     if (!config_) return;
     struct stat st;
     if (stat(kAppFontDir, &st) != 0 || !S_ISDIR(st.st_mode)) return;
     FcConfigAppFontAddDir(config_, reinterpret_cast<const FcChar8*>(kAppFontDir));
     // The bitmap-only TrueType faces of the folder, which the configuration may reject.
-    bitmapSet_ = FcFontSetCreate();
-    if (DIR* dir = opendir(kAppFontDir)) {
-      while (dirent* entry = readdir(dir)) {
+    FontSetPtr bitmaps(FcFontSetCreate());
+    if (!bitmaps) return;
+    if (DirPtr dir{opendir(kAppFontDir)}) {
+      while (dirent* entry = readdir(dir.get())) {
         std::string file = entry->d_name;
         if (file.size() < 4 || strcasecmp(file.c_str() + file.size() - 4, ".ttf") != 0) continue;
         std::string path = std::string(kAppFontDir) + "/" + file;
-        FcFontSet* found = FcFontSetCreate();
+        FontSetPtr found(FcFontSetCreate());
+        if (!found) continue;
         FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), -1, nullptr, nullptr,
-                           found);
+                           found.get());
         for (int i = 0; i < found->nfont; ++i) {
           FcBool scalable = FcTrue;
           FcPatternGetBool(found->fonts[i], FC_SCALABLE, 0, &scalable);
-          if (!scalable) {
-            FcPatternReference(found->fonts[i]);
-            FcFontSetAdd(bitmapSet_, found->fonts[i]);
-          }
+          if (scalable) continue;
+          FcPatternReference(found->fonts[i]);
+          if (!FcFontSetAdd(bitmaps.get(), found->fonts[i])) FcPatternDestroy(found->fonts[i]);
         }
-        FcFontSetDestroy(found);
       }
-      closedir(dir);
     }
+    bitmapSet_ = bitmaps.release();
   }
 
   std::optional<FaceFile> Match(std::initializer_list<const char*> families, int weight,
                                 bool italic, bool withBitmapFaces) {
     InitFontconfig();
     if (!config_) return std::nullopt;
-    FcPattern* pattern = FcPatternCreate();
+    PatternPtr pattern(FcPatternCreate());
+    if (!pattern) return std::nullopt;
     for (const char* family : families)
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    if (!withBitmapFaces) FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+      FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (!withBitmapFaces) FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcFontSet* sets[3];
     int nsets = 0;
     if (FcFontSet* s = FcConfigGetFonts(config_, FcSetSystem)) sets[nsets++] = s;
     if (FcFontSet* s = FcConfigGetFonts(config_, FcSetApplication)) sets[nsets++] = s;
     if (withBitmapFaces && bitmapSet_ && bitmapSet_->nfont > 0) sets[nsets++] = bitmapSet_;
+    if (nsets == 0) return std::nullopt;
     FcResult result = FcResultNoMatch;
-    FcPattern* match = nsets ? FcFontSetMatch(config_, sets, nsets, pattern, &result) : nullptr;
-    FcPatternDestroy(pattern);
+    const PatternPtr match(FcFontSetMatch(config_, sets, nsets, pattern.get(), &result));
     if (!match) return std::nullopt;
-    std::optional<FaceFile> face;
     FcChar8* file = nullptr;
     int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      face = FaceFile{reinterpret_cast<const char*>(file), index};
-    }
-    FcPatternDestroy(match);
-    return face;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    return FaceFile{reinterpret_cast<const char*>(file), index};
   }
 
   std::list<Entry> lru_;  // the most recently used first

@@ -18,6 +18,20 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
   }
 }
 
+void FontInstance::SetUprightGlyphReach(double left, double top, double right, double bottom,
+                                        int margin) {
+  // The corners turned as RotateGlyph turns an image: x' = x c + y s, y' = -x s + y c.
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    const double x = (i & 1) ? right : left, y = (i & 2) ? bottom : top;
+    const double X = x * cos_ + y * sin_, Y = -x * sin_ + y * cos_;
+    minX = std::min(minX, X), maxX = std::max(maxX, X);
+    minY = std::min(minY, Y), maxY = std::max(maxY, Y);
+  }
+  glyphReach_ = TRect{ClampToInt32(std::floor(minX)) - margin, ClampToInt32(std::floor(minY)) - margin,
+                      ClampToInt32(std::ceil(maxX)) + margin, ClampToInt32(std::ceil(maxY)) + margin};
+}
+
 void MarkSolid(GlyphImage& g) {
   g.solid = std::all_of(g.coverage.begin(), g.coverage.end(),
                         [](uint8_t a) { return a == 0 || a == 255; });

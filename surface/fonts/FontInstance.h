@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "surface/core/Clamped.h"
+#include "surface/core/Geometry.h"
 #include <vector>
 
 #include "surface/gdi/GdiObjects.h"
@@ -59,18 +62,19 @@ class FontInstance {
   const FontMetrics& Metrics() const { return metrics_; }
   // Advance of one byte in pixels, along the text direction.
   int Advance(uint8_t byte) const { return advances_[byte]; }
-  // Sum of the advances of `count` bytes.
+  // Sum of the advances of `count` bytes; the highest width when that does not fit.
   int Width(const char* text, int count) const {
-    int w = 0;
+    int64_t w = 0;
     const auto* p = reinterpret_cast<const uint8_t*>(text);
     for (int i = 0; i < count; ++i) w += advances_[p[i]];
-    return w;
+    return ClampToInt32(w);
   }
   // The image of a byte's glyph, rendered on first use.
   const GlyphImage& Glyph(uint8_t byte) const {
     if (!rendered_[byte]) {
       RenderGlyph(byte, glyphs_[byte]);
-      MarkSolid(glyphs_[byte]);
+      // A glyph its font made solid (the test face's boxes) needs no scan.
+      if (!glyphs_[byte].solid) MarkSolid(glyphs_[byte]);
       rendered_[byte] = true;
       glyphBytes_ += glyphs_[byte].coverage.size();
     }
@@ -78,6 +82,10 @@ class FontInstance {
   }
   // Bytes of coverage held by the glyph images rendered so far.
   size_t GlyphBytes() const { return glyphBytes_; }
+  // A box, relative to the pen position (device space, rotation included), that holds
+  // the image of every glyph: a glyph whose box meets nothing that may be drawn need not
+  // be rendered. Generous rather than tight; the whole range when the face gives no bound.
+  const TRect& GlyphReach() const { return glyphReach_; }
 
   // Text direction: tenths of a degree counter-clockwise, and its cosine and sine.
   int Escapement() const { return escapement_; }
@@ -91,9 +99,14 @@ class FontInstance {
   explicit FontInstance(const LOGFONTA& lf);
   virtual void RenderGlyph(uint8_t byte, GlyphImage& out) const = 0;
 
+  // Sets GlyphReach from a box around every upright glyph (text space, relative to the
+  // pen position), turned by the escapement and grown by `margin` pixels.
+  void SetUprightGlyphReach(double left, double top, double right, double bottom, int margin);
+
   FontMetrics metrics_;
   std::array<int32_t, 256> advances_{};
   std::string source_;
+  TRect glyphReach_{kInt32Min / 2, kInt32Min / 2, kInt32Max / 2, kInt32Max / 2};
 
  private:
   int escapement_ = 0;

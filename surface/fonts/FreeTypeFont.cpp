@@ -11,8 +11,11 @@
 // one a strike whose cell height is lfHeight.
 //
 // Bytes are Windows-1252 and looked up as Unicode, except on symbol-encoded faces, where
-// byte b is U+F000 + b of the MS symbol cmap (or, on a Unicode-encoded symbol face, the
-// Unicode character of the symbol encoding: 0xB7 is the bullet).
+// byte b is U+F000 + b of the MS symbol cmap; a symbol face without one is read through
+// its Macintosh cmap, which holds the symbol encoding byte for byte, and only then
+// through its Unicode cmap with the Unicode character of the symbol encoding (0xB7 is
+// the bullet). The Unicode cmap comes last because it can be wrong: the "Symbol" face
+// of fonts-wine maps U+2022 BULLET to its infinity sign.
 //
 // Synthetic styles where the face has none: bold widens the strokes by one pixel and
 // each advance by one pixel; italic shears by about 12 degrees. Escapement rotates the
@@ -192,6 +195,8 @@ FT_UInt FreeTypeInstance::LookUp(uint8_t byte) const {
       if (FT_UInt g = FT_Get_Char_Index(face_, 0xF000u + byte)) return g;
       if (FT_UInt g = FT_Get_Char_Index(face_, byte)) return g;
     }
+    if (FT_Select_Charmap(face_, FT_ENCODING_APPLE_ROMAN) == 0)
+      if (FT_UInt g = FT_Get_Char_Index(face_, byte)) return g;
     if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) == 0) {
       if (FT_UInt g = FT_Get_Char_Index(face_, 0xF000u + byte)) return g;
       char32_t u = byte >= 0x20 ? kSymbolToUnicode[byte - 0x20] : 0;
@@ -306,6 +311,18 @@ bool FreeTypeInstance::Setup(const LOGFONTA& lf, const std::string& path) {
     m.aveCharWidth = std::max(1, RoundScaled(os2->xAvgCharWidth, scale) + (synthBold_ ? 1 : 0));
   else
     m.aveCharWidth = std::max(1, advances_['x']);
+
+  // Where glyphs can lie: the face's bounding box (scalable faces) and the cell, grown by
+  // a whole cell on every side, which covers hinting, synthetic styles and a bounding
+  // box that a face states too small.
+  double left = 0, top = -m.ascent, right = maxW, bottom = m.descent;
+  if (scalable_) {
+    left = std::min(left, face_->bbox.xMin * scale);
+    right = std::max(right, face_->bbox.xMax * scale);
+    top = std::min(top, -face_->bbox.yMax * scale);
+    bottom = std::max(bottom, -face_->bbox.yMin * scale);
+  }
+  SetUprightGlyphReach(left, top, right, bottom, std::max(m.height, maxW) + 2);
   return true;
 }
 

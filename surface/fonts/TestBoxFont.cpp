@@ -45,6 +45,7 @@ class TestBoxInstance : public FontInstance {
     m.strikeOutThickness = 1;
     advances_.fill(em);
     source_ = "TestBox";
+    SetUprightGlyphReach(0, -m.ascent, em, m.descent, 1);
   }
 
  protected:
@@ -57,6 +58,8 @@ class TestBoxInstance : public FontInstance {
     box.height = em_;
     box.coverage.assign(size_t(em_) * size_t(em_), 255);
     out = Rotated() ? RotateGlyph(box, Cos(), Sin()) : std::move(box);
+    // Rotated by taking the nearest pixel, the box stays without anti-aliasing.
+    out.solid = !out.Empty();
   }
 
  private:

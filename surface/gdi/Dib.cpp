@@ -39,7 +39,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
                   header.biWidth};
   // Rows of a bottom-up form are counted from the bottom, as is ySrc; copying them in
   // memory order onto a vertically mirrored destination shows them upright.
-  TRect dest{xDest, yDest, xDest + destWidth, yDest + destHeight};
+  TRect dest{xDest, yDest, AddClamped(xDest, destWidth), AddClamped(yDest, destHeight)};
   if (bottomUp) std::swap(dest.Top, dest.Bottom);
   StretchBlit(dc, dest, src, xSrc, ySrc, srcWidth, srcHeight, BlitMode::Opaque);
   return std::abs(srcHeight);

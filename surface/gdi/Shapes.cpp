@@ -1,6 +1,7 @@
 #include "surface/gdi/Shapes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 
@@ -31,17 +32,17 @@ void Fill(HDC dc, const TRect& r, uint32_t pixel) {
 void FillColor(HDC dc, const TRect& r, TColor rgb) { Fill(dc, r, TBitmap::ToPixel(rgb)); }
 
 // Whether the target pixel (tx, ty) may be written.
-bool Visible(HDC dc, int tx, int ty) {
+bool Visible(HDC dc, int64_t tx, int64_t ty) {
   if (tx < 0 || ty < 0 || tx >= dc->target->Width() || ty >= dc->target->Height()) return false;
   for (const TRect& c : dc->ClipRects())
-    if (c.Contains(TPoint{tx, ty})) return true;
+    if (c.Contains(TPoint{int(tx), int(ty)})) return true;
   return false;
 }
 
 // The target pixel under the logical point (x, y); null where it may not be written.
 uint32_t* PixelAt(HDC dc, int x, int y) {
-  const int tx = x + dc->origin.x, ty = y + dc->origin.y;
-  return Visible(dc, tx, ty) ? dc->target->Scanline(ty) + tx : nullptr;
+  const int64_t tx = int64_t(x) + dc->origin.x, ty = int64_t(y) + dc->origin.y;
+  return Visible(dc, tx, ty) ? dc->target->Scanline(int(ty)) + tx : nullptr;
 }
 
 void Plot(HDC dc, int x, int y, uint32_t pixel) {
@@ -60,23 +61,95 @@ void Frame(HDC dc, const TRect& r, uint32_t pixel) {
 bool PenDraws(const PenObject* pen) { return pen && pen->style != PS_NULL; }
 int PenWidth(const PenObject* pen) { return std::max(1, pen->width); }
 
+// The logical rectangle around every pixel that drawing on dc may write (empty when
+// there is none), in 64 bits since the origin may move it past the coordinate range.
+struct Box64 {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+Box64 DrawableBox(HDC dc) {
+  Box64 box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  const TRect whole = dc->TargetArea();
+  for (const TRect& c : dc->ClipRects()) {
+    const TRect p = IntersectRect(c, whole);
+    if (p.IsEmpty()) continue;
+    box.left = std::min<int64_t>(box.left, p.Left);
+    box.top = std::min<int64_t>(box.top, p.Top);
+    box.right = std::max<int64_t>(box.right, p.Right);
+    box.bottom = std::max<int64_t>(box.bottom, p.Bottom);
+  }
+  if (box.Empty()) return Box64{};
+  box.left -= dc->origin.x;
+  box.right -= dc->origin.x;
+  box.top -= dc->origin.y;
+  box.bottom -= dc->origin.y;
+  return box;
+}
+
+// The steps m in [first, last) of a walk from `from` by `step` (+1 or -1) per step
+// whose coordinate from + m * step lies in [low, high).
+void StepsWithin(int64_t from, int step, int64_t low, int64_t high, int64_t& first, int64_t& last) {
+  if (step > 0) {
+    first = low - from;
+    last = high - from;
+  } else {
+    first = from - high + 1;
+    last = from - low + 1;
+  }
+}
+
+__extension__ using Wide = __int128;
+
 // Bresenham from (x0, y0) up to, not including, (x1, y1). A dotted pen sets every
 // other pixel; a wide pen stamps a square of its width centred on each pixel.
+//
+// Every step moves one pixel along the major axis, and after m steps the minor axis has
+// moved round(m * minor / major) pixels (halves away from the start), so the walk can
+// begin at the first step whose stamp reaches the drawable area with its error term
+// worked out at once, and end after the last: a line of any length costs at most the
+// drawable area's extent along its major axis, and the sums are done in 64 bits.
 void Line(HDC dc, int x0, int y0, int x1, int y1, const PenObject& pen) {
+  const Box64 box = DrawableBox(dc);
+  if (box.Empty()) return;
   const uint32_t pixel = TBitmap::ToPixel(pen.color);
-  const int w = PenWidth(&pen);
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int64_t w = PenWidth(&pen);
+  const int64_t dx = std::abs(int64_t(x1) - x0), dy = -std::abs(int64_t(y1) - y0);
   const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  int x = x0, y = y0;
-  for (long n = 0; x != x1 || y != y1; ++n) {
+  const bool xMajor = dx >= -dy;
+  const int64_t steps = xMajor ? dx : -dy;
+
+  // A stamp at c covers [c - w / 2, c - w / 2 + w): it meets [low, high) when c lies in
+  // [low + w / 2 - w + 1, high + w / 2).
+  const int64_t grow = w / 2 - w + 1, shrink = w / 2;
+  int64_t first, last;
+  if (xMajor)
+    StepsWithin(x0, stepX, box.left + grow, box.right + shrink, first, last);
+  else
+    StepsWithin(y0, stepY, box.top + grow, box.bottom + shrink, first, last);
+  first = std::max<int64_t>(first, 0);
+  last = std::min(last, steps);
+  if (first >= last) return;
+
+  // The state of the walk after `first` steps: the minor axis has moved `moved` pixels.
+  const int64_t major = xMajor ? dx : -dy, minor = xMajor ? -dy : dx;
+  const int64_t moved = int64_t((Wide(2) * minor * first + major) / (Wide(2) * major));
+  int64_t x = xMajor ? x0 + first * stepX : x0 + moved * stepX;
+  int64_t y = xMajor ? y0 + moved * stepY : y0 + first * stepY;
+  int64_t err = xMajor ? dx * (1 + moved) + dy * (1 + first) : dx * (1 + first) + dy * (1 + moved);
+
+  for (int64_t n = first; n < last; ++n) {
     if (pen.style != PS_DOT || n % 2 == 0) {
-      if (w == 1)
-        Plot(dc, x, y, pixel);
-      else
-        Fill(dc, TRect{x - w / 2, y - w / 2, x - w / 2 + w, y - w / 2 + w}, pixel);
+      if (w == 1) {
+        if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+          Plot(dc, int(x), int(y), pixel);
+      } else {
+        Fill(dc,
+             TRect{ClampToInt32(x - w / 2), ClampToInt32(y - w / 2), ClampToInt32(x - w / 2 + w),
+                   ClampToInt32(y - w / 2 + w)},
+             pixel);
+      }
     }
-    int e2 = 2 * err;
+    const int64_t e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
       x += stepX;
@@ -130,10 +203,17 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
       Line(dc, r.Right - 1, r.Bottom - 1, r.Left, r.Bottom - 1, *dc->pen);
       Line(dc, r.Left, r.Bottom - 1, r.Left, r.Top, *dc->pen);
     } else {
-      for (int i = 0; i < w; ++i) {
-        TRect ring = r;
-        InflateRect(ring, -i, -i);
-        Frame(dc, ring, pixel);
+      // The w one-pixel rings along the inside of r, drawn as the band they make: the
+      // pixels closer than w to an edge of r, in at most four fills whatever w is.
+      TRect inner = r;
+      InflateRect(inner, -w, -w);
+      if (inner.IsEmpty()) {
+        Fill(dc, r, pixel);
+      } else {
+        Fill(dc, TRect{r.Left, r.Top, r.Right, inner.Top}, pixel);
+        Fill(dc, TRect{r.Left, inner.Bottom, r.Right, r.Bottom}, pixel);
+        Fill(dc, TRect{r.Left, inner.Top, inner.Left, inner.Bottom}, pixel);
+        Fill(dc, TRect{inner.Right, inner.Top, r.Right, inner.Bottom}, pixel);
       }
     }
     InflateRect(inside, -w, -w);

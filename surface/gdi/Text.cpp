@@ -13,6 +13,9 @@
 // line, vertical alignment of a single line, clipping to the rectangle (unless
 // DT_NOCLIP). Rotated fonts are laid out unrotated; each line is then drawn from its
 // reference point along the escapement.
+//
+// Positions and widths stop at the ends of the coordinate range (a run of a million
+// wide glyphs does not wrap round); a glyph placed beyond them is not drawn.
 #include "surface/gdi/Text.h"
 
 #include <algorithm>
@@ -190,7 +193,12 @@ class TextPainter {
     stride_ = dc->target->Width();
     for (const TRect& c : dc->ClipRects()) {
       TRect part = clip ? IntersectRect(c, limit) : c;
-      if (!part.IsEmpty()) clips_[clipCount_++] = part;
+      if (part.IsEmpty()) continue;
+      clips_[clipCount_++] = part;
+      visible_.Left = std::min(visible_.Left, part.Left);
+      visible_.Top = std::min(visible_.Top, part.Top);
+      visible_.Right = std::max(visible_.Right, part.Right);
+      visible_.Bottom = std::max(visible_.Bottom, part.Bottom);
     }
   }
 
@@ -201,15 +209,17 @@ class TextPainter {
     double ox, oy;
     if (!font_.Rotated()) {
       // Upright: whole-pixel pen positions along the baseline.
-      const int bx = x, by = y + m.ascent;
+      const int bx = x, by = AddClamped(y, m.ascent);
       ox = bx;
       oy = by;
       if (opaque) TextRect(ox, oy, 0, -m.ascent, line.width, m.descent, bkPixel_);
       for (size_t i = 0; i < line.count; ++i) {
         uint8_t b = uint8_t(line.bytes[i]);
         if (skipTabs && b == '\t') continue;
+        const int px = AddClamped(bx, line.offsets[i]);
+        if (!MayShow(px, by)) continue;
         const GlyphImage& g = font_.Glyph(b);
-        if (!g.Empty()) Glyph(g, bx + line.offsets[i], by);
+        if (!g.Empty()) Glyph(g, px, by);
       }
     } else {
       double c = font_.Cos(), s = font_.Sin();
@@ -219,10 +229,11 @@ class TextPainter {
       for (size_t i = 0; i < line.count; ++i) {
         uint8_t b = uint8_t(line.bytes[i]);
         if (skipTabs && b == '\t') continue;
+        const int px = ClampToInt32(std::round(ox + line.offsets[i] * c));
+        const int py = ClampToInt32(std::round(oy - line.offsets[i] * s));
+        if (!MayShow(px, py)) continue;
         const GlyphImage& g = font_.Glyph(b);
-        if (g.Empty()) continue;
-        Glyph(g, int(std::lround(ox + line.offsets[i] * c)),
-              int(std::lround(oy - line.offsets[i] * s)));
+        if (!g.Empty()) Glyph(g, px, py);
       }
     }
     const uint32_t ink = ink_.Pixel();
@@ -248,11 +259,23 @@ class TextPainter {
     }
   }
 
+  // Whether a glyph whose pen position is the logical point (px, py) can show: its
+  // font's reach around the pen meets what may be drawn. Glyphs that cannot are not even
+  // rendered, so a run far longer than what shows costs no glyph images.
+  bool MayShow(int px, int py) const {
+    const TRect& reach = font_.GlyphReach();
+    const int64_t tx = int64_t(px) + dc_->origin.x, ty = int64_t(py) + dc_->origin.y;
+    return tx + reach.Right > visible_.Left && tx + reach.Left < visible_.Right &&
+           ty + reach.Bottom > visible_.Top && ty + reach.Top < visible_.Bottom;
+  }
+
   // Blends a glyph image whose pen position is the logical point (px, py): clipped as a
   // whole, then row by row without further tests.
   void Glyph(const GlyphImage& g, int px, int py) {
-    const int gx = px + g.left + dc_->origin.x, gy = py + g.top + dc_->origin.y;
-    const TRect box{gx, gy, gx + g.width, gy + g.height};
+    const int64_t gx = int64_t(px) + g.left + dc_->origin.x, gy = int64_t(py) + g.top + dc_->origin.y;
+    // Clamped, the box still meets no clip part (all inside the target) unless it did.
+    const TRect box{ClampToInt32(gx), ClampToInt32(gy), ClampToInt32(gx + g.width),
+                    ClampToInt32(gy + g.height)};
     // Locals, since the pixel stores might otherwise alias them.
     const ptrdiff_t stride = stride_, covStride = g.width;
     uint32_t* const bits = bits_;
@@ -275,8 +298,9 @@ class TextPainter {
     if (x1 <= x0 || y1 <= y0) return;
     TBitmap& bm = *dc_->target;
     if (!font_.Rotated()) {
-      int bx = int(std::lround(ox)), by = int(std::lround(oy));
-      ForEachPart(TRect{bx + x0, by + y0, bx + x1, by + y1}, [&](const TRect& part) {
+      int bx = ClampToInt32(std::round(ox)), by = ClampToInt32(std::round(oy));
+      ForEachPart(TRect{AddClamped(bx, x0), AddClamped(by, y0), AddClamped(bx, x1), AddClamped(by, y1)},
+                  [&](const TRect& part) {
         for (int ty = part.Top; ty < part.Bottom; ++ty) {
           uint32_t* row = bm.Scanline(ty);
           std::fill(row + part.Left, row + part.Right, pixel);
@@ -294,8 +318,8 @@ class TextPainter {
       minY = std::min(minY, Y);
       maxY = std::max(maxY, Y);
     }
-    TRect box{int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)),
-              int(std::ceil(maxY))};
+    TRect box{ClampToInt32(std::floor(minX)), ClampToInt32(std::floor(minY)),
+              ClampToInt32(std::ceil(maxX)), ClampToInt32(std::ceil(maxY))};
     ForEachPart(box, [&](const TRect& part) {
       for (int ty = part.Top; ty < part.Bottom; ++ty) {
         uint32_t* row = bm.Scanline(ty);
@@ -317,6 +341,7 @@ class TextPainter {
   uint32_t bkPixel_ = 0;
   SmallBuffer<TRect, 4> clips_;
   size_t clipCount_ = 0;
+  TRect visible_{kInt32Max, kInt32Max, kInt32Min, kInt32Min};  // around the clip parts
 };
 
 // One laid-out line of DrawTextEx.
@@ -337,8 +362,8 @@ class Layout {
 
   // Advance of byte b at text-space position x of its line.
   int Next(int x, uint8_t b) const {
-    if (b == '\t' && (format_ & DT_EXPANDTABS)) return (x / tab_ + 1) * tab_;
-    return x + font_.Advance(b);
+    if (b == '\t' && (format_ & DT_EXPANDTABS)) return ClampToInt32((int64_t(x) / tab_ + 1) * tab_);
+    return AddClamped(x, font_.Advance(b));
   }
 
   // Sets the text-space start of bytes [from, to), the first at x; returns where the
@@ -358,8 +383,8 @@ class Layout {
 
   // How many leading characters of a line (`count` of them starting at `offsets`,
   // `width` wide in all) fit into maxWidth with "..." after them.
-  size_t EllipsisKeep(const int* offsets, size_t count, int width, int maxWidth) const {
-    const int dots = 3 * font_.Advance('.');
+  size_t EllipsisKeep(const int* offsets, size_t count, int width, int64_t maxWidth) const {
+    const int64_t dots = 3 * int64_t(font_.Advance('.'));
     for (size_t k = count; k > 0; --k)
       if ((k < count ? offsets[k] : width) + dots <= maxWidth) return k;
     return 0;
@@ -377,7 +402,7 @@ class Layout {
   // Wraps the paragraph [from, to) at blanks into lines no wider than maxWidth; a word
   // wider than the line stays whole on a line of its own. Blanks at a wrap are dropped.
   void Wrap(const std::string& text, const std::vector<uint8_t>& prefixed, size_t from,
-            size_t to, int maxWidth, std::vector<Line>& out) const {
+            size_t to, int64_t maxWidth, std::vector<Line>& out) const {
     size_t start = from;
     do {
       size_t i = start, fitEnd = start, next = to;
@@ -409,7 +434,7 @@ class Layout {
   }
 
   // Cuts the line so that it and "..." fit into maxWidth.
-  void Ellipsis(Line& line, int maxWidth) const {
+  void Ellipsis(Line& line, int64_t maxWidth) const {
     if (line.width <= maxWidth) return;
     const size_t keep = EllipsisKeep(line.offsets.data(), line.bytes.size(), line.width, maxWidth);
     line.bytes.resize(keep);
@@ -457,15 +482,17 @@ bool AnyEllipsis(uint32_t format) {
 
 // Top of a single line's cell in the rectangle.
 int SingleLineTop(const TRect& rect, uint32_t format, int height) {
-  if (format & DT_BOTTOM) return rect.Bottom - height;
-  if (format & DT_VCENTER) return rect.Top + (rect.Bottom - rect.Top - height) / 2;
+  if (format & DT_BOTTOM) return SubClamped(rect.Bottom, height);
+  if (format & DT_VCENTER)
+    return ClampToInt32(rect.Top + (int64_t(rect.Bottom) - rect.Top - height) / 2);
   return rect.Top;
 }
 
 // Left end of a line of the given width in the rectangle.
 int LineLeft(const TRect& rect, uint32_t format, int width) {
-  if (format & DT_CENTER) return rect.Left + (rect.Right - rect.Left - width) / 2;
-  if (format & DT_RIGHT) return rect.Right - width;
+  if (format & DT_CENTER)
+    return ClampToInt32(rect.Left + (int64_t(rect.Right) - rect.Left - width) / 2);
+  if (format & DT_RIGHT) return SubClamped(rect.Right, width);
   return rect.Left;
 }
 
@@ -491,7 +518,7 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
   }
 
   int width = layout.Measure(bytes.data(), 0, n, 0, offsets.data());
-  const int maxWidth = rect->Right - rect->Left;
+  const int64_t maxWidth = int64_t(rect->Right) - rect->Left;
   if (AnyEllipsis(format) && width > maxWidth) {
     // Keep the longest start that fits with "..." after it.
     const size_t keep = layout.EllipsisKeep(offsets.data(), n, width, maxWidth);
@@ -505,8 +532,8 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
   }
 
   if (format & DT_CALCRECT) {
-    rect->Right = rect->Left + width;
-    rect->Bottom = rect->Top + m.height;
+    rect->Right = AddClamped(rect->Left, width);
+    rect->Bottom = AddClamped(rect->Top, m.height);
     return m.height;
   }
   TextPainter painter(dc, font, (format & DT_NOCLIP) ? nullptr : rect);
@@ -533,7 +560,7 @@ int DrawTextExA(HDC dc, const char* text, int count, TRect* rect, uint32_t forma
   prefixed.resize(shown.size());
 
   Layout layout(font, format);
-  int maxWidth = rect->Right - rect->Left;
+  const int64_t maxWidth = int64_t(rect->Right) - rect->Left;
   std::vector<Line> lines;
   size_t from = 0;
   for (;;) {
@@ -552,13 +579,13 @@ int DrawTextExA(HDC dc, const char* text, int count, TRect* rect, uint32_t forma
     for (Line& line : lines) layout.Ellipsis(line, maxWidth);
 
   int lineHeight = m.height + (format & DT_EXTERNALLEADING ? m.externalLeading : 0);
-  int total = lineHeight * int(lines.size());
+  int total = ClampToInt32(int64_t(lineHeight) * int64_t(lines.size()));
   int widest = 0;
   for (const Line& line : lines) widest = std::max(widest, line.width);
 
   if (format & DT_CALCRECT) {
-    rect->Right = rect->Left + widest;
-    rect->Bottom = rect->Top + total;
+    rect->Right = AddClamped(rect->Left, widest);
+    rect->Bottom = AddClamped(rect->Top, total);
     return total;
   }
 
@@ -570,7 +597,7 @@ int DrawTextExA(HDC dc, const char* text, int count, TRect* rect, uint32_t forma
                   LineView{line.bytes.data(), line.offsets.data(), line.prefixed.data(),
                            line.bytes.size(), line.width},
                   opaque, (format & DT_EXPANDTABS) != 0);
-    y += lineHeight;
+    y = AddClamped(y, lineHeight);
   }
   return total;
 }
@@ -593,7 +620,7 @@ bool GetTextExtentExPointA(HDC dc, const char* text, int count, int maxExtent, i
   const FontInstance& font = ResolveFont(dc->font);
   int x = 0, fitted = 0;
   for (int i = 0; i < count; ++i) {
-    x += font.Advance(uint8_t(text[i]));
+    x = AddClamped(x, font.Advance(uint8_t(text[i])));
     if (dx) dx[i] = x;
     if (x <= maxExtent && fitted == i) fitted = i + 1;
   }
@@ -627,7 +654,7 @@ bool TextOutA(HDC dc, int x, int y, const char* text, int count) {
   int w = 0;
   for (int i = 0; i < count; ++i) {
     offsets[size_t(i)] = w;
-    w += font.Advance(uint8_t(text[i]));
+    w = AddClamped(w, font.Advance(uint8_t(text[i])));
   }
   TextPainter painter(dc, font, nullptr);
   painter.Piece(x, y, LineView{text, offsets.data(), nullptr, size_t(count), w},

@@ -8,7 +8,7 @@ bool ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, unsigned /
   if (!list || !dc || index < 0 || index >= int(list->images.size())) return false;
   const auto& image = list->images[size_t(index)];
   PixelSource src{image.data(), list->width, list->height, list->width};
-  StretchBlit(dc, TRect{x, y, x + list->width, y + list->height}, src, 0, 0, list->width,
+  StretchBlit(dc, TRect{x, y, AddClamped(x, list->width), AddClamped(y, list->height)}, src, 0, 0, list->width,
               list->height, BlitMode::Alpha);
   return true;
 }

@@ -2,6 +2,8 @@
 // positions to the pixel, the stop below the rectangle and measuring only.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/engine/render_fixture.h"
 
 namespace {
@@ -69,28 +71,54 @@ TEST(RenderLayout, WidestLineAndHeightsAddUpOverExplicitBreaks) {
 }
 
 TEST(RenderLayout, WithoutWordWrapTheRunThatDoesNotFitEndsTheLayoutWithAnEllipsis) {
-  // 105 pixels for the line, so that the run cut to fit them (" a long..." is 100) is
-  // narrower than the line but does not fit behind "short".
-  RenderCall t(140, 40);
-  t.bounds = {0, 0, 106, 40};
+  // 150 pixels for the line: " a long text" (120) is narrower than the line but does
+  // not fit behind "short" (50).
+  RenderCall t(200, 40);
+  t.bounds = {0, 0, 151, 40};
   t.wordWrap = false;
-  t.Run("<B>short</B> a long text that does not fit<BR>next");
+  t.Run("<B>short</B> a long text<BR>next");
   EXPECT_EQ(t.totalHeight, 10);
-  EXPECT_EQ(t.plainText, "short a long text that does not fit");
-  // "short", then " a" and "..." in the 50 pixels left (the dots are boxes too); cut
-  // without the ellipsis, the blank after "a" would show at cell 8.
-  EXPECT_EQ(t.Cells(5, 1, 10), "#####.####");
-  EXPECT_TRUE(t.All({101, 0, 140, 40}, clWhite));  // " a..." ends at 100 of the 105
-  EXPECT_TRUE(t.All({0, 10, 140, 40}, clWhite));
+  EXPECT_EQ(t.plainText, "short a long text");
+  // "short", then " a long" and "..." in the 100 pixels left (the dots are boxes too);
+  // cut without the ellipsis, the blank after "long" would show at cell 12.
+  EXPECT_EQ(t.Cells(5, 1, 15), "#####.#.#######");
+  EXPECT_TRUE(t.All({151, 0, 200, 40}, clWhite));
+  EXPECT_TRUE(t.All({0, 10, 200, 40}, clWhite));
+}
 
-  // A single run wider than the whole line fits by itself and does not end the layout.
-  RenderCall u(140, 40);
-  u.bounds = {0, 0, 101, 40};
-  u.wordWrap = false;
-  u.Run("aaaaaaaaaaaaaaa<BR>b");
-  EXPECT_EQ(u.totalHeight, 20);
-  EXPECT_EQ(u.plainText, "aaaaaaaaaaaaaaa\rb");
-  EXPECT_EQ(u.Cells(15, 1, 2), "#.");
+TEST(RenderLayout, WithoutWordWrapARunAtLeastAsWideAsTheLineFitsAndTheLayoutGoesOn) {
+  // Its own width counts, not the width it has once the ellipsis has cut it to the
+  // line: cut, no run would ever be as wide as the line. It is still drawn cut.
+  struct Case {
+    const char* markup;
+    int boxWidth;
+    const char* plainText;
+    const char* cells;  // the first line from x = 1, one character per 10 pixels
+  };
+  for (const Case& c : {
+           // Cut to the 105 pixels of the line, the run would be "abcdefg..." (100).
+           Case{"x<B>abcdefghijklmnopqrstuvwxyz<BR>next", 106, "xabcdefghijklmnopqrstuvwxyz\rnext",
+                "##########."},
+           // Cut, " a long text that does not fit" is 200 at both widths, which is the
+           // line's width only at 201.
+           Case{"<B>short</B> a long text that does not fit<BR>next", 206,
+                "short a long text that does not fit\rnext", "#####.#.####.####"},
+           Case{"<B>short</B> a long text that does not fit<BR>next", 201,
+                "short a long text that does not fit\rnext", "#####.#.####.####"},
+           // A single run wider than the whole line.
+           Case{"aaaaaaaaaaaaaaa<BR>b", 101, "aaaaaaaaaaaaaaa\rb", "##########"},
+       }) {
+    RenderCall t(240, 40);
+    t.bounds = {0, 0, c.boxWidth, 40};
+    t.wordWrap = false;
+    t.Run(c.markup);
+    EXPECT_EQ(t.totalHeight, 20) << c.markup << " in " << c.boxWidth;
+    EXPECT_EQ(t.plainText, c.plainText) << c.markup << " in " << c.boxWidth;
+    EXPECT_EQ(t.Cells(5, 1, int(strlen(c.cells))), c.cells) << c.markup << " in " << c.boxWidth;
+    // Cut at the box's right edge, and the second line is laid out.
+    EXPECT_TRUE(t.All({c.boxWidth, 0, 240, 10}, clWhite)) << c.markup << " in " << c.boxWidth;
+    EXPECT_EQ(t.Cells(15, 1, 1), "#") << c.markup << " in " << c.boxWidth;
+  }
 }
 
 TEST(RenderLayout, NbspKeepsOneRun) {

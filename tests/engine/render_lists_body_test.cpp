@@ -88,6 +88,29 @@ TEST(RenderLists, ItemsStartLinesWithTheirBulletsAtEachLevel) {
   }
 }
 
+TEST(RenderLists, OddLevelBulletsAreFilledRoundDotsAndEvenLevelsRings) {
+  // The bullet's 12 pixels before the text, in the symbol face at the item's size.
+  struct Case { const char* markup; int bulletX; bool dot; } cases[] = {
+      {"<UL><LI>a</UL>", 1, true},
+      {"<UL><UL><LI>a</UL></UL>", 13, false},
+      {"<UL><UL><UL><LI>a</UL></UL></UL>", 25, true},
+  };
+  for (int em : {10, 16, 24}) {
+    for (const Case& c : cases) {
+      RenderCall t(120, 40, em);
+      t.Run(c.markup);
+      const int bulletX = c.bulletX;
+      const TRect cell{bulletX, 0, bulletX + 12, em};
+      const std::string problem = testsupport::NotARoundDot(t.bmp, cell);
+      if (c.dot)
+        EXPECT_EQ(problem, "") << c.markup << " at em " << em;
+      else
+        EXPECT_NE(problem, "") << c.markup << " at em " << em;
+      EXPECT_FALSE(t.All(cell, clWhite)) << c.markup << " at em " << em;
+    }
+  }
+}
+
 TEST(RenderLists, LevelEndAtLevelZeroTurnsUnderlineOff) {
   // The test face draws the underline on row 9 of a blank's cell.
   RenderCall zero(100, 40);

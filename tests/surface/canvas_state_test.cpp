@@ -48,10 +48,28 @@ TEST(CanvasState, FontSizeAndHeightFollowNinetySixPixelsPerInch) {
 }
 
 TEST(CanvasState, MulDivRoundsHalvesAwayFromZero) {
-  EXPECT_EQ(MulDiv(847, 96, 2540), 32);
-  EXPECT_EQ(MulDiv(5, 1, 2), 3);
-  EXPECT_EQ(MulDiv(-5, 1, 2), -3);
-  EXPECT_EQ(MulDiv(1, 1, 0), -1);
+  struct Case { int32_t a, b, c, result; } cases[] = {
+      {847, 96, 2540, 32}, {5, 1, 2, 3}, {-5, 1, 2, -3}, {5, -1, -2, 3},
+      {1, 1, 0, -1},  // no divisor
+      // A result outside 32 bits is -1, as on the classic desktop; one at the very ends fits.
+      {1610612736, 96, 72, -1}, {-1610612736, 96, 72, INT32_MIN}, {INT32_MAX, INT32_MAX, 1, -1},
+      {INT32_MIN, -1, 1, -1}, {INT32_MIN, 1, 1, INT32_MIN}, {INT32_MAX, 2, 2, INT32_MAX},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result) << c.a << " * " << c.b << " / " << c.c;
+}
+
+TEST(CanvasState, FontSizesAtTheEndsOfTheRangeGiveHeightsThatFit) {
+  // The pixel height is -MulDiv(size, 96, 72): -1 from an overflow makes it 1; the one
+  // size whose height would be the lowest integer, which has no negative, takes the highest.
+  struct Case { int size, height; } cases[] = {
+      {12, -16}, {1610612736, 1}, {INT32_MAX, 1}, {INT32_MIN, 1}, {-1610612736, INT32_MAX}, {-12, 16},
+  };
+  for (const Case& c : cases) {
+    TFont f;
+    f.SetSize(c.size);
+    EXPECT_EQ(f.Height(), c.height) << c.size;
+  }
 }
 
 TEST(CanvasState, ReleasingTheCanvasGivesBackEveryHandle) {

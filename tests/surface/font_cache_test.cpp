@@ -151,3 +151,27 @@ TEST(FontCacheDeathTest, ExitIsCleanWhileOthersStillHoldFontconfigFonts) {
       },
       testing::ExitedWithCode(0), "");
 }
+
+// Fontconfig keeps the parts of its patterns by offsets, which the leak checker cannot
+// follow; a check made while the program runs (as the fuzzer makes after an input) must
+// still find nothing once fonts have gone through fontconfig, whichever font came first.
+TEST(FontCacheDeathTest, ALeakCheckWhileFontconfigIsInUseFindsNothing) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "needs LeakSanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const char* first : {"Symbol", "MS Sans Serif"}) {
+    EXPECT_EXIT(
+        {
+          TestBoxBitmap t;
+          t.canvas().Font().SetName(first);
+          t.Draw("\xB7x", {0, 0, 100, 30}, kRunFormat);
+          t.canvas().Font().SetName("Tahoma");
+          t.Draw("y", {0, 0, 100, 30}, kRunFormat);
+          std::exit(__lsan_do_recoverable_leak_check() == 0 && t.Inked() > 0 ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "")
+        << first;
+  }
+#endif
+}

@@ -75,6 +75,21 @@ TEST(FontReal, SymbolBulletDrawsSomething) {
   EXPECT_TRUE(t.All({0, 30 - tm.tmHeight, 40, 30 - tm.tmHeight + 2}, clWhite));
 }
 
+TEST(FontReal, TheSymbolFacesBulletIsAFilledRoundDot) {
+  // Byte 0xB7 of the symbol encoding is the bullet; the set-up's "Symbol" face (from
+  // fonts-wine) lists its infinity sign under U+2022 BULLET in its Unicode table.
+  for (int height : {-10, -12, -16, -24, -40}) {
+    RealFontBitmap t("Symbol", height, 60, 60);
+    t.Draw("\xB7", {0, 0, 60, 60}, 0);
+    EXPECT_EQ(testsupport::NotARoundDot(t.bmp, {0, 0, 60, 60}), "") << height;
+  }
+  // The infinity sign is a byte of its own.
+  RealFontBitmap t("Symbol", -24, 60, 60);
+  t.Draw("\xA5", {0, 0, 60, 60}, 0);
+  EXPECT_NE(testsupport::NotARoundDot(t.bmp, {0, 0, 60, 60}), "");
+  EXPECT_GT(t.Inked(), 10);
+}
+
 TEST(FontReal, MetricsAreGdiLike) {
   RealFontBitmap t("Arial", -20);
   TEXTMETRICA tm;

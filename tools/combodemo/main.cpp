@@ -5,10 +5,16 @@
 //   combodemo --frame-sheet FILE [--zoom N ZOOMED-FILE]
 //
 // --drop opens the first list after start, --save-frames writes every shown window's
-// pixels to DIR/window-N.png once the program has shown them, --quit-after ends the
-// program after the given time. --frame-sheet draws the flat frame in each state with
-// Ctl3D on and off into FILE (PNG) on the headless display and ends; --zoom also writes
-// the sheet enlarged N times.
+// pixels to DIR/window-N.png once the program has shown them (half a second after the
+// form appears), --quit-after ends the program after the given time. A headless run
+// ends by itself: once the frames are saved, or after --quit-after, or else after one
+// second of its clock. Without a display the program says so and ends with status 1.
+// --frame-sheet draws the flat frame in each state with Ctl3D on and off into FILE (PNG)
+// on the headless display and ends; --zoom also writes the sheet enlarged N times.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +33,29 @@ namespace {
 const char* const kTrees[] = {"Alder", "Ash", "Beech", "Birch", "Cedar", "Cherry", "Elm",
                               "Fir", "Hazel", "Larch", "Maple", "Oak", "Pine", "Rowan",
                               "Spruce", "Willow", "Yew"};
+
+constexpr const char* kUsage =
+    "usage: combodemo [--headless] [--drop] [--save-frames DIR] [--quit-after MS]\n"
+    "       combodemo --frame-sheet FILE [--zoom N ZOOMED-FILE]\n"
+    "\n"
+    "  --headless         no display: a virtual one; the run ends by itself once the frames\n"
+    "                     are saved, after --quit-after, or else after one second\n"
+    "  --drop             open the first list after start\n"
+    "  --save-frames DIR  write every shown window to DIR/window-N.png half a second after\n"
+    "                     the form appears (DIR must be an existing folder)\n"
+    "  --quit-after MS    end the program MS milliseconds (0 to 86400000) after the form\n"
+    "                     appears\n"
+    "  --frame-sheet FILE draw the flat frame in each state, Ctl3D on and off, into FILE\n"
+    "                     (PNG) on a virtual display and end; --zoom N ZOOMED-FILE also\n"
+    "                     writes it enlarged N times\n"
+    "  -h, --help         show this help\n"
+    "\n"
+    "Exit status: 0 on success, 1 when there is no display or a frame cannot be written,\n"
+    "2 for a bad command line.\n";
+
+constexpr uint64_t kFramesAfterMs = 500;
+constexpr uint64_t kHeadlessRunMs = 1000;
+constexpr long kMaxQuitAfterMs = 86400000;
 
 class TDemoForm : public TForm {
  public:
@@ -69,13 +98,34 @@ class TDemoForm : public TForm {
   }
 };
 
-void SaveFrames(const std::string& dir) {
+// Writes every shown window; false, with the reason on standard error, when one fails.
+bool SaveFrames(const std::string& dir) {
   int n = 0;
   for (HWND top : TWindowManager::Instance().topLevels) {
     if (!top->visible) continue;
     std::string path = dir + "/window-" + std::to_string(++n) + ".png";
-    if (!top->backing->SaveToPNG(path)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (!top->backing->SaveToPNG(path)) {
+      std::fprintf(stderr, "combodemo: cannot write the frame '%s'\n", path.c_str());
+      return false;
+    }
   }
+  return true;
+}
+
+// A whole decimal number from 0 to the limit; false for anything else.
+bool ParseMilliseconds(const char* text, long& out) {
+  if (!*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < 0 || value > kMaxQuitAfterMs) return false;
+  out = value;
+  return true;
+}
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "combodemo: %s\nTry 'combodemo --help' for more information.\n", problem);
+  return 2;
 }
 
 }  // namespace
@@ -86,24 +136,45 @@ int main(int argc, char** argv) {
   int zoom = 1;
   long quitAfter = -1;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--headless")) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--headless") {
       headless = true;
-    } else if (!std::strcmp(argv[i], "--drop")) {
+    } else if (arg == "--drop") {
       drop = true;
-    } else if (!std::strcmp(argv[i], "--save-frames") && i + 1 < argc) {
-      framesDir = argv[++i];
-    } else if (!std::strcmp(argv[i], "--frame-sheet") && i + 1 < argc) {
+    } else if (arg == "--save-frames" || arg == "--quit-after") {
+      if (i + 1 >= argc) return Usage(("option " + arg + " needs a value").c_str());
+      const char* value = argv[++i];
+      if (arg == "--quit-after") {
+        if (!ParseMilliseconds(value, quitAfter))
+          return Usage(("option --quit-after expects milliseconds from 0 to 86400000, got '" +
+                        std::string(value) + "'")
+                           .c_str());
+      } else {
+        struct stat st {};
+        const std::string dir = value;
+        if (dir.empty() || ::stat(value, &st) != 0)
+          return Usage(("option --save-frames: no folder '" + dir + "': " +
+                        (dir.empty() ? "empty name" : std::strerror(errno)))
+                           .c_str());
+        if (!S_ISDIR(st.st_mode))
+          return Usage(("option --save-frames: '" + dir + "' is not a folder").c_str());
+        if (::access(value, W_OK) != 0)
+          return Usage(("option --save-frames: the folder '" + dir + "' cannot be written: " +
+                        std::strerror(errno))
+                           .c_str());
+        framesDir = value;
+      }
+    } else if (arg == "--frame-sheet" && i + 1 < argc) {
       sheet = argv[++i];
-    } else if (!std::strcmp(argv[i], "--zoom") && i + 2 < argc) {
+    } else if (arg == "--zoom" && i + 2 < argc) {
       zoom = int(std::strtol(argv[++i], nullptr, 10));
       zoomed = argv[++i];
-    } else if (!std::strcmp(argv[i], "--quit-after") && i + 1 < argc) {
-      quitAfter = std::strtol(argv[++i], nullptr, 10);
+      if (zoom < 1 || zoom > 16) return Usage("option --zoom expects a factor from 1 to 16");
     } else {
-      std::fprintf(stderr,
-                   "usage: combodemo [--headless] [--drop] [--save-frames DIR] [--quit-after MS]\n"
-                   "       combodemo --frame-sheet FILE [--zoom N ZOOMED-FILE]\n");
-      return 2;
+      return Usage(("unknown argument '" + arg + "'").c_str());
     }
   }
   if (!sheet.empty()) {
@@ -115,6 +186,9 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
+  if (headless && quitAfter < 0 && framesDir.empty()) quitAfter = long(kHeadlessRunMs);
+
+  int status = 0;
   try {
     if (headless) TWindowManager::Instance().SetBackend(std::make_unique<THeadlessBackend>(800, 600));
     Application->Initialize();
@@ -136,12 +210,19 @@ int main(int argc, char** argv) {
     for (;;) {
       Application->HandleMessage();
       if (Application->Terminated()) break;
-      uint64_t now = TWindowManager::Instance().Backend().Ticks();
-      if (started && !saved && !framesDir.empty() && now - start >= 500) {
-        SaveFrames(framesDir);
+      const uint64_t now = TWindowManager::Instance().Backend().Ticks();
+      if (started && !saved && !framesDir.empty() && now - start >= kFramesAfterMs) {
         saved = true;
+        if (!SaveFrames(framesDir)) {
+          status = 1;
+          break;
+        }
+        // A headless run has shown what it was for.
+        if (headless && quitAfter < 0) break;
       }
-      if (started && quitAfter >= 0 && now - start >= uint64_t(quitAfter)) break;
+      if (started && quitAfter >= 0 && now - start >= uint64_t(quitAfter) &&
+          (saved || framesDir.empty()))
+        break;
     }
     while (Application->ComponentCount() > 0)
       delete Application->Components(Application->ComponentCount() - 1);
@@ -149,5 +230,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "combodemo: %s\n", e.what());
     return 1;
   }
-  return 0;
+  return status;
 }

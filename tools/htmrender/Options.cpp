@@ -35,6 +35,8 @@ bool ParsePoint(const std::string& text, TPoint& out) {
 
 }  // namespace
 
+std::string LimitText(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
 std::optional<TColor> ParseColor(const std::string& text) {
   if (text.size() == 7 && text[0] == '#') {
     for (size_t i = 1; i < 7; ++i)
@@ -73,13 +75,15 @@ Options:
       --shadow-color COLOR shadow colour (default clBlack)
       --hit X,Y            hit-test the point (picture coordinates) for an anchor
       --image FILE         add a picture file to the 16 x 16 image list ("idx:0", "idx:1",
-                           ... in the order given; other sizes are scaled); repeatable
+                           ... in the order given; other sizes are scaled); repeatable;
+                           at most 64 MiB
       --demo-images        put three drawn 16 x 16 pictures first into the image list
       --picture NAME=FILE  a named picture of the picture container (src="NAME");
                            repeatable
       --items FILE         render every line of FILE as one item, stacked as the dropped
                            list of the combo box shows them (2 pixels in, each item as
-                           high as it measures); MARKUP is then not read
+                           high as it measures); MARKUP is then not read; at most 4 MiB
+                           and 10000 lines
   -h, --help               show this help and exit
 
 COLOR is a colour name with or without its "cl" (clRed, red, clBtnFace, window) or
@@ -95,8 +99,11 @@ container NAME, and locations with "://" ("FILE://PATH", "RES://NAME"), which ar
 once into a picture cache of the run. The markup reader upper-cases the location, so a
 FILE:// path must name the file in upper case; remote locations are not downloaded.
 
-Exit status: 0 on success, 1 when the picture cannot be written, 2 for a bad command
-line. On failure no picture is written.
+Inputs are limited: the markup (argument, standard input or --items file) to 4 MiB, an
+--items file to 10000 lines, each picture file to 64 MiB; a larger one is refused.
+
+Exit status: 0 on success, 1 when an input cannot be read (the message says why) or the
+picture cannot be written, 2 for a bad command line. On failure no picture is written.
 )";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The command line of htmrender.
+// The command line of htmrender, and the limits of its inputs.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,15 @@
 
 #include "surface/core/Colors.h"
 #include "surface/core/Geometry.h"
+
+// The markup (argument, standard input or --items file) and each picture file are read
+// up to these sizes; a larger input is refused with a message.
+constexpr size_t kMaxMarkupBytes = size_t(4) << 20;
+constexpr size_t kMaxPictureBytes = size_t(64) << 20;
+constexpr size_t kMaxItems = 10000;  // lines of an --items file
+
+// "4 MiB" for a limit of whole mebibytes.
+std::string LimitText(size_t bytes);
 
 struct RenderOptions {
   std::optional<std::string> markup;  // none: read standard input

@@ -30,6 +30,36 @@ grep -qx 'Hit: no' "$dir/hit" || fail "hit: $(cat "$dir/hit")"
 [ $? -eq 1 ] || fail "an unreadable --image does not exit 1"
 [ -e "$dir/np.png" ] && fail "an unreadable --image wrote a picture"
 
+# Inputs that cannot be read, or are too large, end with status 1 and say why; no
+# picture is written, and no input is read past its limit.
+printf 'not a picture' >"$dir/text.png"
+head -c 5000000 /dev/zero | tr '\0' 'a' >"$dir/big.txt"
+while IFS='|' read -r args reason; do
+  # shellcheck disable=SC2086
+  timeout 60 "$tool" $args --output "$dir/in.png" 2>"$dir/err" >/dev/null </dev/null
+  status=$?
+  [ $status -eq 1 ] || fail "'$args' exits $status, not 1"
+  grep -q -- "$reason" "$dir/err" || fail "'$args' does not say '$reason': $(cat "$dir/err")"
+  [ -e "$dir/in.png" ] && fail "'$args' wrote a picture" && rm -f "$dir/in.png"
+done <<EOF2
+--items $dir|is a folder
+--items /dev/zero|more than 4 MiB
+--items $dir/big.txt|more than 4 MiB
+--items $dir/nothing.txt|No such file or directory
+--image $dir/none.png x|No such file or directory
+--image $dir/text.png x|no icon, BMP, GIF, JPEG or PNG
+--image $dir x|is a folder
+--picture P=$dir/text.png x|Could not load image
+--picture P=/dev/zero x|more than 64 MiB
+EOF2
+timeout 60 "$tool" --output "$dir/in.png" <"$dir/big.txt" 2>"$dir/err" >/dev/null
+[ $? -eq 1 ] || fail "markup of more than 4 MiB on standard input does not exit 1"
+grep -q "more than 4 MiB" "$dir/err" || fail "too much markup: $(cat "$dir/err")"
+yes 'x' | head -n 10001 >"$dir/many.txt"
+timeout 60 "$tool" --items "$dir/many.txt" 2>"$dir/err" >/dev/null
+[ $? -eq 1 ] || fail "an --items file of more than 10000 lines does not exit 1"
+grep -q "more than 10000 lines" "$dir/err" || fail "too many items: $(cat "$dir/err")"
+
 # Anchor hits report the target, its number and rectangle; images come from the list.
 "$tool" --demo-images --font TestBox --font-height -10 --hit 25,10 \
   'ab<A href="x">link</A><IMG src="idx:0">' >"$dir/ahit" || fail "anchor hit exits non-zero"

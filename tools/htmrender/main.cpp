@@ -1,12 +1,13 @@
 // htmrender: renders one item snippet of the combo box markup into a PNG picture, the
 // way the combo box paints an item, and prints what the engine reports about it.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,17 +73,56 @@ void AddDemoImages(TImageList& list) {
   }
 }
 
-// A picture file into the image list, scaled to its size by the nearest pixel.
-bool AddImageFile(TImageList& list, const std::string& path) {
-  TMemoryStream file;
-  try {
-    file.LoadFromFile(path);
-  } catch (...) {
+// Reads at most `limit` bytes of the file at `path` (standard input for "-"); false
+// with the reason in `error` when it cannot be read, is a folder or holds more.
+bool ReadInput(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
     return false;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (!standardInput) ::close(fd);
+    error = "it is a folder";
+    return false;
+  }
+  bytes.clear();
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::strerror(errno);
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (bytes.size() + size_t(n) > limit) {
+      error = "it holds more than " + LimitText(limit);
+      ok = false;
+      break;
+    }
+    bytes.append(buffer, size_t(n));
+  }
+  if (!standardInput) ::close(fd);
+  return ok;
+}
+
+// A picture file into the image list, scaled to its size by the nearest pixel; false
+// with the reason in `error`.
+bool AddImageFile(TImageList& list, const std::string& path, std::string& error) {
+  std::string file;
+  if (!ReadInput(path, kMaxPictureBytes, file, error)) return false;
   const std::unique_ptr<TPictureImage> img =
-      TPictureImage::Decode(file.Memory(), size_t(file.Size()));
-  if (!img || img->Width() <= 0 || img->Height() <= 0) return false;
+      TPictureImage::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &error);
+  if (!img) return false;
+  if (img->Width() <= 0 || img->Height() <= 0) {
+    error = "the picture has no pixels";
+    return false;
+  }
   const int w = list.Width(), h = list.Height();
   std::vector<uint32_t> argb(size_t(w * h));
   for (int y = 0; y < h; ++y)
@@ -93,11 +133,26 @@ bool AddImageFile(TImageList& list, const std::string& path) {
   return true;
 }
 
-bool AddNamedPicture(TPictureContainer& container, const std::string& name, const std::string& path) {
+// A named picture of the container; false with the reason in `error`.
+bool AddNamedPicture(TPictureContainer& container, const std::string& name, const std::string& path,
+                     std::string& error) {
+  std::string file;
+  if (!ReadInput(path, kMaxPictureBytes, file, error)) return false;
   TPictureItem* item = container.Items()->Add();
   item->SetName(name);
-  item->Picture()->LoadFromFile(path);
-  return !item->Picture()->Empty();
+  TMemoryStream stream;
+  stream.LoadFromBuffer(file.data(), file.size());
+  try {
+    item->Picture()->LoadFromStream(&stream);
+  } catch (const Exception& e) {
+    error = e.Message();
+    return false;
+  }
+  if (item->Picture()->Empty()) {
+    error = "it holds no picture";
+    return false;
+  }
+  return true;
 }
 
 std::string RectText(const TRect& r) {
@@ -155,14 +210,14 @@ int main(int argc, char** argv) {
   Pictures pics;
   if (o.demoImages) AddDemoImages(pics.images);
   for (const std::string& path : o.images) {
-    if (!AddImageFile(pics.images, path)) {
-      std::fprintf(stderr, "htmrender: cannot read the picture '%s'\n", path.c_str());
+    if (!AddImageFile(pics.images, path, error)) {
+      std::fprintf(stderr, "htmrender: cannot read the picture '%s': %s\n", path.c_str(), error.c_str());
       return 1;
     }
   }
   for (const auto& [name, path] : o.pictures) {
-    if (!AddNamedPicture(pics.container, name, path)) {
-      std::fprintf(stderr, "htmrender: cannot read the picture '%s'\n", path.c_str());
+    if (!AddNamedPicture(pics.container, name, path, error)) {
+      std::fprintf(stderr, "htmrender: cannot read the picture '%s': %s\n", path.c_str(), error.c_str());
       return 1;
     }
   }
@@ -175,22 +230,34 @@ int main(int argc, char** argv) {
 
   if (!o.itemsFile.empty()) {
     // Every line an item, stacked as the dropped list shows them.
-    std::ifstream in(o.itemsFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "htmrender: cannot read the items from '%s'\n", o.itemsFile.c_str());
+    std::string file;
+    if (!ReadInput(o.itemsFile, kMaxMarkupBytes, file, error)) {
+      std::fprintf(stderr, "htmrender: cannot read the items from '%s': %s\n", o.itemsFile.c_str(),
+                   error.c_str());
       return 1;
     }
     std::vector<String> items;
+    for (size_t from = 0; from < file.size();) {
+      size_t end = file.find('\n', from);
+      if (end == std::string::npos) end = file.size();
+      std::string line = file.substr(from, end - from);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (items.size() == kMaxItems) {
+        std::fprintf(stderr, "htmrender: cannot read the items from '%s': it holds more than %zu lines\n",
+                     o.itemsFile.c_str(), kMaxItems);
+        return 1;
+      }
+      items.push_back(Utf8ToCp1252(line));
+      from = end + 1;
+    }
     std::vector<int> heights;
     int total = 0;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      items.push_back(Utf8ToCp1252(line));
+    for (const String& item : items) {
       SetUpCanvas(scratch.Canvas(), o, text, back);
-      const Report m = Render(scratch.Canvas(), items.back(), TRect{2, 0, o.width, 1000}, o, pics,
+      const Report m = Render(scratch.Canvas(), item, TRect{2, 0, o.width, 1000}, o, pics,
                               TPoint{}, true, true, true, url);
       heights.push_back(std::clamp(m.totalHeight, 1, 4096));
-      total += heights.back();
+      total = std::min(total + heights.back(), 16384);
     }
     TBitmap picture(o.width, std::clamp(o.height.value_or(total), 1, 16384));
     TCanvas& canvas = picture.Canvas();
@@ -219,10 +286,13 @@ int main(int argc, char** argv) {
   std::string utf8;
   if (o.markup) {
     utf8 = *o.markup;
+    if (utf8.size() > kMaxMarkupBytes) {
+      std::fprintf(stderr, "htmrender: the markup holds more than %s\n", LimitText(kMaxMarkupBytes).c_str());
+      return 1;
+    }
   } else {
-    utf8.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) {
-      std::fprintf(stderr, "htmrender: cannot read the markup from standard input\n");
+    if (!ReadInput("-", kMaxMarkupBytes, utf8, error)) {
+      std::fprintf(stderr, "htmrender: cannot read the markup from standard input: %s\n", error.c_str());
       return 1;
     }
     // The line end that closes the input is not part of the snippet.

@@ -77,6 +77,16 @@ class TSdlBackend : public TBackend {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
+    // Without a display SDL falls back on a driver that shows nothing, and the program
+    // would run unseen for ever. Such a driver is only taken when it is asked for by name
+    // (as the tests ask for "offscreen" through SDL_VIDEODRIVER).
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (unseen && !(asked && std::strstr(asked, driver))) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw Exception("Cannot open the display: no X11 or Wayland display could be opened "
+                      "(is DISPLAY set?)");
+    }
     x11_ = driver && std::strcmp(driver, "x11") == 0;
     // On X11 the buttons are read from the X events themselves: they carry screen
     // coordinates, also for presses outside the program's windows while it holds the
