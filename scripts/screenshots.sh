@@ -22,11 +22,13 @@ fi
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$(nproc)" --target comboexample htmcombo_demo >/dev/null
 
-display=:97
-Xvfb $display -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+# A display number of its own: Xvfb picks a free one and writes it to the pipe.
+displayfile=$(mktemp)
+Xvfb -displayfd 4 -screen 0 800x600x24 -nolisten tcp 4>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display SDL_VIDEODRIVER=x11
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$displayfile"' EXIT
+for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$displayfile")" SDL_VIDEODRIVER=x11
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 # start TITLE PROGRAM ARGS...: starts the program and waits until its window shows;
@@ -34,14 +36,21 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 start() {
   local title=$1
   shift
-  "$@" &
-  pid=$!
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.1
+  local id="" try
+  # A second try when the program could not reach the new server at its first.
+  for try in 1 2; do
+    "$@" &
+    pid=$!
+    for _ in $(seq 100); do
+      id=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -n "$id" ] && break
+    kill $pid 2>/dev/null || true
+    sleep 1
   done
-  [ -n "$id" ] || { echo "no window '$title' appeared" >&2; kill $pid; return 1; }
+  [ -n "$id" ] || { echo "no window '$title' appeared" >&2; return 1; }
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$id")"
 }
