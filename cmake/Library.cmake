@@ -26,9 +26,13 @@ function(htm_library target)
     $<BUILD_INTERFACE:${HTM_GENERATED_INCLUDE_DIR}>
     $<INSTALL_INTERFACE:${HTM_INSTALL_INCLUDE_DIR}>)
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "SHARED_LIBRARY" AND NOT HTMCOMBO_SANITIZE)
-    # A symbol that no library below provides is found here, not in a user's program.
-    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  if(type STREQUAL "SHARED_LIBRARY")
+    # Each library finds the ones below it beside itself, in whatever prefix they lie.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    if(NOT HTMCOMBO_SANITIZE)
+      # A symbol that no library below provides is found here, not in a user's program.
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
   endif()
   add_library(htmcombo::${ARG_EXPORT_NAME} ALIAS ${target})
   install(TARGETS ${target} EXPORT htmcomboTargets
