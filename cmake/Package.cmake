@@ -122,6 +122,7 @@ install(FILES ${PROJECT_BINARY_DIR}/package/htmcombo.pc DESTINATION ${CMAKE_INST
 # ---- documentation and the consumer example ---------------------------------------------
 install(FILES README.md docs/using-htmcombo.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/consumer DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(DIRECTORY docs/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/guide)
 
 # ---- Debian package (cpack -G DEB in the build directory) -------------------------------
 set(CPACK_GENERATOR DEB)
