@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "surface/canvas/Graphic.h"
+#include "surface/core/Export.h"
 #include "surface/core/Streams.h"
 #include "surface/resources/Resources.h"
 #include "surface/raster/PictureImage.h"
@@ -19,7 +20,7 @@ using TDownloadProgressEvent = std::function<void(TObject* Sender, int32_t dwSiz
 using THandle = uintptr_t;
 using HPALETTE = uintptr_t;
 
-class THTMLPicture : public TGraphic {
+class HTM_API THTMLPicture : public TGraphic {
  public:
   THTMLPicture();
   ~THTMLPicture() override;

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "PictureContainer/HTMLPicture.h"
+#include "surface/core/Export.h"
 
-class THTMLPictureCache {
+class HTM_API THTMLPictureCache {
  public:
   THTMLPictureCache() = default;
   THTMLPictureCache(const THTMLPictureCache&) = delete;

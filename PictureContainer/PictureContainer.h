@@ -5,11 +5,12 @@
 #include "PictureContainer/HTMLPicture.h"
 #include "PictureContainer/PictureCache.h"
 #include "surface/core/Collection.h"
+#include "surface/core/Export.h"
 
 class TPictureContainer;
 
 // One named picture of a container; the item owns its picture.
-class TPictureItem : public TCollectionItem {
+class HTM_API TPictureItem : public TCollectionItem {
  public:
   explicit TPictureItem(TCollection* collection);
   ~TPictureItem() override;
@@ -35,7 +36,7 @@ class TPictureItem : public TCollectionItem {
   String upperName_;
 };
 
-class TPictureCollection : public TCollection {
+class HTM_API TPictureCollection : public TCollection {
  public:
   explicit TPictureCollection(TPictureContainer* owner);
   TPersistent* GetOwner() const override;
@@ -46,7 +47,7 @@ class TPictureCollection : public TCollection {
   TPictureContainer* owner_;
 };
 
-class TPictureContainer : public TComponent {
+class HTM_API TPictureContainer : public TComponent {
  public:
   explicit TPictureContainer(TComponent* owner);
   ~TPictureContainer() override;

@@ -1,4 +1,5 @@
 #pragma once
 // The stored form of pictures, picture items and picture containers in form data.
 // Registration is idempotent; a container registers the classes when it is made.
-void RegisterPictureClasses();
+#include "surface/core/Export.h"
+HTM_API void RegisterPictureClasses();

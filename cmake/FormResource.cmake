@@ -25,11 +25,16 @@ function(htm_add_form_resource)
   file(MAKE_DIRECTORY "${dir}")
   set(data "${dir}/${name}.bin")
   # formconv is a target of tools/, which may be read after the caller: both names
-  # are resolved when the build is generated.
+  # are resolved when the build is generated. Installed, the package names its
+  # imported formconv in HTM_FORMCONV.
+  set(formconv formconv)
+  if(HTM_FORMCONV)
+    set(formconv ${HTM_FORMCONV})
+  endif()
   add_custom_command(
     OUTPUT "${data}"
-    COMMAND $<TARGET_FILE:formconv> --to-binary "${form}" "${data}"
-    DEPENDS "${form}" formconv
+    COMMAND $<TARGET_FILE:${formconv}> --to-binary "${form}" "${data}"
+    DEPENDS "${form}" ${formconv}
     COMMENT "Converting form ${name} from ${ARG_FORM}"
     VERBATIM)
   htm_add_resources(TARGET ${ARG_TARGET} RESOURCES "${name}=${data}")

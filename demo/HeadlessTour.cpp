@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "demo/Uhtmcom.h"
+#include "surface/backend/BackendChoice.h"
 #include "surface/backend/headless/HeadlessBackend.h"
 #include "surface/raster/Bitmap.h"
 #include "surface/ui/Application.h"
-#include "surface/ui/WindowManager.h"
 
 namespace {
 
@@ -100,9 +100,7 @@ int RunHeadlessTour(const std::string& dir) {
     std::fprintf(stderr, "htmcombo_demo: cannot make %s: %s\n", dir.c_str(), made.message().c_str());
     return 1;
   }
-  auto backend = std::make_unique<THeadlessBackend>(640, 720);
-  THeadlessBackend& screen = *backend;
-  TWindowManager::Instance().SetBackend(std::move(backend));
+  THeadlessBackend& screen = UseHeadlessBackend(640, 720);
   Application->Initialize();
   Application->CreateForm(Form1);
   Form1->Show();

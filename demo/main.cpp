@@ -8,12 +8,13 @@
 
 #include "demo/HeadlessTour.h"
 #include "demo/Uhtmcom.h"
+#include "htmcombo/Version.h"
 #include "surface/ui/Application.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: htmcombo_demo [--tour DIR]\n"
+    "usage: htmcombo_demo [--tour DIR] [--version]\n"
     "\n"
     "Opens the demonstration form: five HTML combo boxes showing mixed tags, indentation\n"
     "with images, two columns, lookup and sorting, and pictures from a picture container.\n"
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!std::strcmp(argv[i], "--version")) {
+      std::printf("htmcombo_demo %s\n", HTMCOMBO_VERSION);
       return 0;
     }
     if (!std::strcmp(argv[i], "--tour") && i + 1 < argc) {

@@ -3,9 +3,10 @@
 // it paints, over the host's own painting, a border of three one-pixel rings
 // and a drop-down button of its own that follow the focus, the pointer, the
 // open list and the enabled state.
+#include "surface/core/Export.h"
 #include "surface/ui/ComboBox.h"
 
-class TBaseCustomComboBox : public TCustomComboBox {
+class HTM_API TBaseCustomComboBox : public TCustomComboBox {
  public:
   explicit TBaseCustomComboBox(TComponent* owner);
 

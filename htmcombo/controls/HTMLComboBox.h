@@ -9,6 +9,7 @@
 
 #include "htmcombo/controls/BaseCustomComboBox.h"
 #include "surface/core/Exception.h"
+#include "surface/core/Export.h"
 
 class TImageList;
 class TPictureContainer;
@@ -18,12 +19,12 @@ class TStrings;
 // An anchor event: the item whose markup holds the anchor, and the anchor's href.
 using TAnchorClick = std::function<void(TObject* Sender, int index, const String& anchor)>;
 
-class EHTMLComboBoxError : public Exception {
+class HTM_API EHTMLComboBoxError : public Exception {
  public:
   using Exception::Exception;
 };
 
-class THTMLComboBox : public TBaseCustomComboBox {
+class HTM_API THTMLComboBox : public TBaseCustomComboBox {
  public:
   explicit THTMLComboBox(TComponent* owner);
   ~THTMLComboBox() override;
@@ -137,4 +138,4 @@ class THTMLComboBox : public TBaseCustomComboBox {
 
 // Declares the class's published settings and events to the form-data streaming.
 // Idempotent; every new control calls it.
-void RegisterHTMLComboBoxClass();
+HTM_API void RegisterHTMLComboBoxClass();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "surface/core/Colors.h"
+#include "surface/core/Export.h"
 #include "surface/core/Strings.h"
 
 // The upper-case form of an ASCII letter (UpperCase of one character); c itself otherwise.
@@ -25,14 +26,14 @@ void AssignUpperCase(String& Out, std::string_view S);
 bool ReplaceOnceNoCase(std::string_view Old, std::string_view New, String& S);
 
 // The colour of a lower-case colour name ("clred", "clwindow", ...); black for any other.
-TColor ColorFromName(std::string_view Name);
+HTM_API TColor ColorFromName(std::string_view Name);
 
 // Value of the first two characters read as hexadecimal digits; 0 for fewer than two.
 // Only upper-case digits give values within 0-15; nothing is rejected.
 int HexPair(std::string_view S);
 
 // "#RRGGBB" as a colour (the three pairs are added without masking).
-TColor ColorFromHex(std::string_view S);
+HTM_API TColor ColorFromHex(std::string_view S);
 
 // Lenient whole number: leading blanks, an optional sign, then decimal digits or "$" and
 // hexadecimal digits. Reading stops at the first other character, or before the value

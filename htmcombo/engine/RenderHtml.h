@@ -4,6 +4,7 @@
 // text. The canvas keeps its entry font and brush colour; the pen colour may change.
 #include "surface/canvas/Canvas.h"
 #include "surface/core/Colors.h"
+#include "surface/core/Export.h"
 #include "surface/core/Geometry.h"
 #include "surface/core/Strings.h"
 
@@ -15,7 +16,7 @@ class TPictureContainer;
 // HitAnchorRect only change on a hit; PlainText, FocusedAnchor, MaxLineWidth, AnchorCount
 // and HitAnchorIndex (-1) are reset at entry. Images, PictureCache and PictureContainer
 // may be null.
-bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList* Images,
+HTM_API bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList* Images,
                 int PointX, int PointY, int FocusAnchorIndex, int HoverAnchorIndex,
                 int ShadowOffset, bool HitTestOnly, bool MeasureOnly, bool ScaleImages,
                 bool Selected, bool BlinkOn, bool HoverOnlyStyle, bool WordWrap,

@@ -4,11 +4,12 @@
 // (entities included).
 #include <string_view>
 
+#include "surface/core/Export.h"
 #include "surface/core/Strings.h"
 
 // S with the first occurrence of Pattern (exact letter case) replaced by Replacement;
 // S itself when it is empty or holds no occurrence.
-String ReplaceOnce(std::string_view S, std::string_view Pattern, std::string_view Replacement);
+HTM_API String ReplaceOnce(std::string_view S, std::string_view Pattern, std::string_view Replacement);
 
 // The plain text of Snippet; Snippet is not changed.
-String StripHTML(std::string_view Snippet);
+HTM_API String StripHTML(std::string_view Snippet);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "surface/core/Export.h"
 #include "surface/core/Geometry.h"
 #include "surface/core/Strings.h"
 #include "surface/ui/Messages.h"
@@ -45,7 +46,7 @@ struct TInputEvent {
   String text;
 };
 
-class TBackend {
+class HTM_API TBackend {
  public:
   virtual ~TBackend() = default;
 

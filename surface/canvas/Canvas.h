@@ -11,6 +11,7 @@
 
 #include "surface/core/Colors.h"
 #include "surface/core/Component.h"
+#include "surface/core/Export.h"
 #include "surface/core/Geometry.h"
 #include "surface/core/Strings.h"
 #include "surface/gdi/DeviceContext.h"
@@ -22,12 +23,12 @@ constexpr int ScreenPixelsPerInch = 96;
 
 // (a * b) / c rounded to the nearest integer, halves away from zero; -1 when c is 0 or
 // the result does not fit 32 bits.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+HTM_API int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 // A set of font styles.
-struct TFontStyles {
+struct HTM_API TFontStyles {
   uint8_t bits = 0;
   constexpr TFontStyles() = default;
   constexpr TFontStyles(TFontStyle s) : bits(s) {}
@@ -44,7 +45,7 @@ struct TFontStyles {
 constexpr TFontStyles operator+(TFontStyle a, TFontStyle b) { return TFontStyles(a) + b; }
 
 // The parts of a drawing tool that a canvas watches.
-class TGraphicsObject : public TPersistent {
+class HTM_API TGraphicsObject : public TPersistent {
  public:
   // Called after every change, before the old handle is given back.
   std::function<void()> OnChange;
@@ -65,7 +66,7 @@ class TGraphicsObject : public TPersistent {
   }
 };
 
-class TFont : public TGraphicsObject {
+class HTM_API TFont : public TGraphicsObject {
  public:
   TFont();  // "MS Sans Serif", 8 points, clWindowText
   TFont(const TFont& other);
@@ -108,7 +109,7 @@ enum class TBrushStyle : uint8_t { bsSolid, bsClear };
 constexpr TBrushStyle bsSolid = TBrushStyle::bsSolid;
 constexpr TBrushStyle bsClear = TBrushStyle::bsClear;
 
-class TBrush : public TGraphicsObject {
+class HTM_API TBrush : public TGraphicsObject {
  public:
   TBrush() = default;  // solid white
   ~TBrush() override;
@@ -135,7 +136,7 @@ constexpr TPenStyle psSolid = TPenStyle::psSolid;
 constexpr TPenStyle psDot = TPenStyle::psDot;
 constexpr TPenStyle psClear = TPenStyle::psClear;
 
-class TPen : public TGraphicsObject {
+class HTM_API TPen : public TGraphicsObject {
  public:
   TPen() = default;  // solid black, 1 pixel
   ~TPen() override;
@@ -158,7 +159,7 @@ class TPen : public TGraphicsObject {
   mutable HPEN handle_ = nullptr;
 };
 
-class TCanvas {
+class HTM_API TCanvas {
  public:
   TCanvas();
   virtual ~TCanvas();
@@ -218,7 +219,7 @@ class TCanvas {
 };
 
 // A canvas drawing on a bitmap; owns its device context.
-class TBitmapCanvas : public TCanvas {
+class HTM_API TBitmapCanvas : public TCanvas {
  public:
   explicit TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
   ~TBitmapCanvas() override;

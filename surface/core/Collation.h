@@ -13,13 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "surface/core/Export.h"
+
 // Negative, zero or positive as a sorts before, together with or after b.
-int LocaleCompare(std::string_view a, std::string_view b);
+HTM_API int LocaleCompare(std::string_view a, std::string_view b);
 
 // A key per text such that comparing two keys byte by byte (std::string's own
 // comparison) gives the sign of LocaleCompare of the two texts. Computing each
 // text's key once is the fast way to sort many texts.
-std::string LocaleSortKey(std::string_view s);
+HTM_API std::string LocaleSortKey(std::string_view s);
 
 // The ICU locale whose order is in use ("root" for the root order, "" for byte
 // order), after reading the environment if that has not happened yet.

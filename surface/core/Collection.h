@@ -7,10 +7,11 @@
 
 #include "surface/core/Component.h"
 #include "surface/core/Exception.h"
+#include "surface/core/Export.h"
 
 class TCollection;
 
-class TCollectionItem : public TPersistent {
+class HTM_API TCollectionItem : public TPersistent {
  public:
   // Joins collection (when given) at its end.
   explicit TCollectionItem(TCollection* collection);
@@ -27,7 +28,7 @@ class TCollectionItem : public TPersistent {
   TCollection* collection_ = nullptr;
 };
 
-class TCollection : public TPersistent {
+class HTM_API TCollection : public TPersistent {
  public:
   using TItemFactory = std::function<TCollectionItem*(TCollection*)>;
 
@@ -58,7 +59,7 @@ class TCollection : public TPersistent {
 };
 
 // Raised for an index outside a list.
-class EListError : public Exception {
+class HTM_API EListError : public Exception {
  public:
   using Exception::Exception;
 };

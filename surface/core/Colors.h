@@ -3,6 +3,8 @@
 // clNone for "no colour".
 #include <cstdint>
 
+#include "surface/core/Export.h"
+
 using TColor = uint32_t;
 
 constexpr TColor RGB(uint8_t r, uint8_t g, uint8_t b) {
@@ -92,8 +94,8 @@ constexpr TColor clInfoText = SystemColor(COLOR_INFOTEXT);
 constexpr TColor clInfoBk = SystemColor(COLOR_INFOBK);
 
 // The RGB value of system colour `index` (0 for an unknown index).
-TColor GetSysColor(int index);
+HTM_API TColor GetSysColor(int index);
 // Resolves a system colour to its RGB value; RGB colours come back unchanged.
-TColor ColorToRGB(TColor color);
+HTM_API TColor ColorToRGB(TColor color);
 // The plain 0x00BBGGRR value of a colour: a system colour resolved, the top byte dropped.
 inline TColor ColorToRGB24(TColor color) { return ColorToRGB(color) & 0xFFFFFF; }

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "surface/core/Export.h"
 #include "surface/core/Strings.h"
 
-class TObject {
+class HTM_API TObject {
  public:
   virtual ~TObject() = default;
 };
 
 // An object whose content can be copied from another object.
-class TPersistent : public TObject {
+class HTM_API TPersistent : public TObject {
  public:
   virtual void Assign(const TPersistent* source);
 };
@@ -31,7 +32,7 @@ enum TComponentStateFlag : unsigned {
   csDestroying = 1u << 3,
 };
 
-class TComponent : public TPersistent {
+class HTM_API TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* owner);
   ~TComponent() override;

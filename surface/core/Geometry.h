@@ -6,14 +6,15 @@
 #include <cstdint>
 
 #include "surface/core/Clamped.h"
+#include "surface/core/Export.h"
 
-struct TPoint {
+struct HTM_API TPoint {
   int32_t x = 0;
   int32_t y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct TRect {
+struct HTM_API TRect {
   int32_t Left = 0;
   int32_t Top = 0;
   int32_t Right = 0;

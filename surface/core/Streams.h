@@ -7,26 +7,27 @@
 
 #include "surface/core/Component.h"
 #include "surface/core/Exception.h"
+#include "surface/core/Export.h"
 #include "surface/core/Strings.h"
 
 // Raised when a stream cannot give or take the bytes asked for.
-class EStreamError : public Exception {
+class HTM_API EStreamError : public Exception {
  public:
   using Exception::Exception;
 };
-class EReadError : public EStreamError {
+class HTM_API EReadError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
-class EWriteError : public EStreamError {
+class HTM_API EWriteError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
-class EFOpenError : public EStreamError {
+class HTM_API EFOpenError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
-class EFCreateError : public EStreamError {
+class HTM_API EFCreateError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
@@ -36,7 +37,7 @@ constexpr TSeekOrigin soBeginning = TSeekOrigin::soBeginning;
 constexpr TSeekOrigin soCurrent = TSeekOrigin::soCurrent;
 constexpr TSeekOrigin soEnd = TSeekOrigin::soEnd;
 
-class TStream : public TObject {
+class HTM_API TStream : public TObject {
  public:
   // Reads up to count bytes; returns how many were read (0 at the end).
   virtual size_t Read(void* buffer, size_t count) = 0;
@@ -59,7 +60,7 @@ class TStream : public TObject {
 };
 
 // A stream over a byte range owned elsewhere; it can be read and moved in, not written.
-class TCustomMemoryStream : public TStream {
+class HTM_API TCustomMemoryStream : public TStream {
  public:
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;
@@ -77,7 +78,7 @@ class TCustomMemoryStream : public TStream {
 };
 
 // A growable stream held in memory.
-class TMemoryStream : public TCustomMemoryStream {
+class HTM_API TMemoryStream : public TCustomMemoryStream {
  public:
   TMemoryStream() = default;
   TMemoryStream(const TMemoryStream&) = delete;
@@ -112,7 +113,7 @@ enum TFileMode : unsigned {
 
 // A stream over a file. The path is opened exactly as given: no shell, no
 // expansion of "~" or variables.
-class TFileStream : public TStream {
+class HTM_API TFileStream : public TStream {
  public:
   TFileStream(const String& fileName, unsigned mode);
   ~TFileStream() override;

@@ -6,15 +6,16 @@
 
 #include "surface/core/Component.h"
 #include "surface/core/Exception.h"
+#include "surface/core/Export.h"
 
-class EStringListError : public Exception {
+class HTM_API EStringListError : public Exception {
  public:
   EStringListError() : Exception("List index out of bounds") {}
 };
 
 // The abstract list. Subclasses keep the entries; the rest is built on the
 // virtual primitives.
-class TStrings : public TPersistent {
+class HTM_API TStrings : public TPersistent {
  public:
   virtual int Count() const = 0;
   virtual String Get(int index) const = 0;
@@ -63,7 +64,7 @@ class TStrings : public TPersistent {
   int updateCount_ = 0;
 };
 
-class TStringList : public TStrings {
+class HTM_API TStringList : public TStrings {
  public:
   TStringList() = default;
   TStringList(const TStringList&) = delete;

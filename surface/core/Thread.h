@@ -11,8 +11,9 @@
 #include <thread>
 
 #include "surface/core/Component.h"
+#include "surface/core/Export.h"
 
-class TThread : public TObject {
+class HTM_API TThread : public TObject {
  public:
   TThread();
   // A thread that is not FreeOnTerminate is waited for here.

@@ -5,13 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "surface/core/Export.h"
 #include "surface/gdi/GdiObjects.h"
 
 class TBitmap;
 
 enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
 
-struct DeviceContext : GdiObject {
+struct HTM_API DeviceContext : GdiObject {
   DeviceContext(TBitmap* target, TPoint origin, TRect bounds);
   ~DeviceContext() override;
 
@@ -68,20 +69,20 @@ struct DeviceContext : GdiObject {
 using HDC = DeviceContext*;
 
 // A DC drawing on a bitmap, with its whole area as bounds. Give it back with DeleteDC.
-HDC CreateBitmapDC(TBitmap* target);
-bool DeleteDC(HDC dc);
+HTM_API HDC CreateBitmapDC(TBitmap* target);
+HTM_API bool DeleteDC(HDC dc);
 
 // Selects a font, brush or pen (returns the previously selected one) or a region
 // (as SelectClipRgn; returns the region kind).
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-int SetBkMode(HDC dc, int mode);  // returns the previous mode
-int GetBkMode(HDC dc);
-TColor SetBkColor(HDC dc, TColor color);    // returns the previous colour
-TColor SetTextColor(HDC dc, TColor color);  // returns the previous colour
+HTM_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HTM_API int SetBkMode(HDC dc, int mode);  // returns the previous mode
+HTM_API int GetBkMode(HDC dc);
+HTM_API TColor SetBkColor(HDC dc, TColor color);    // returns the previous colour
+HTM_API TColor SetTextColor(HDC dc, TColor color);  // returns the previous colour
 
 // Clipping. SelectClipRgn copies the region (null removes the clipping).
-int SelectClipRgn(HDC dc, HRGN region);
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+HTM_API int SelectClipRgn(HDC dc, HRGN region);
+HTM_API int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+HTM_API int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 // The smallest logical rectangle around what may be drawn.
-int GetClipBox(HDC dc, TRect* box);
+HTM_API int GetClipBox(HDC dc, TRect* box);

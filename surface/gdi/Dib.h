@@ -3,6 +3,7 @@
 // and scaled copying of such pixels onto a device context.
 #include <cstdint>
 
+#include "surface/core/Export.h"
 #include "surface/gdi/DeviceContext.h"
 
 class TBitmap;
@@ -26,10 +27,10 @@ constexpr unsigned DIB_RGB_COLORS = 0;
 constexpr uint32_t SRCCOPY = 0x00CC0020;
 
 // Sizes of the header and of the pixel data of the bitmap's device-independent form.
-void GetDIBSizes(const TBitmap& bitmap, uint32_t& infoHeaderSize, uint32_t& imageSize);
+HTM_API void GetDIBSizes(const TBitmap& bitmap, uint32_t& infoHeaderSize, uint32_t& imageSize);
 // Fills the header and pixel buffers (of the sizes above); palette is ignored (32-bit pixels).
-bool GetDIB(const TBitmap& bitmap, void* palette, void* bitmapInfo, void* bits);
+HTM_API bool GetDIB(const TBitmap& bitmap, void* palette, void* bitmapInfo, void* bits);
 // Copies the source rectangle of the pixels, scaled, into the destination rectangle.
-int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
+HTM_API int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                   int ySrc, int srcWidth, int srcHeight, const void* bits,
                   const void* bitmapInfo, unsigned usage, uint32_t rop);

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "surface/core/Colors.h"
+#include "surface/core/Export.h"
 #include "surface/core/Geometry.h"
 
 enum class GdiKind : uint8_t { Font, Brush, Pen, Region, DC };
 
-struct GdiObject {
+struct HTM_API GdiObject {
   explicit GdiObject(GdiKind kind);
   virtual ~GdiObject();
   GdiObject(const GdiObject&) = delete;
@@ -49,7 +50,7 @@ constexpr uint8_t DEFAULT_CHARSET = 1;
 
 class FontInstance;  // the rasterising side of a font (surface/fonts)
 
-struct FontObject : GdiObject {
+struct HTM_API FontObject : GdiObject {
   explicit FontObject(const LOGFONTA& lf);
   LOGFONTA logfont;
   // Resolved on first use by the font system and shared between equal fonts.
@@ -57,14 +58,14 @@ struct FontObject : GdiObject {
 };
 
 enum BrushStyle : uint8_t { BS_SOLID = 0, BS_NULL = 1 };
-struct BrushObject : GdiObject {
+struct HTM_API BrushObject : GdiObject {
   BrushObject(BrushStyle style, TColor rgb);
   BrushStyle style;
   TColor color;  // RGB
 };
 
 enum PenStyle : uint8_t { PS_SOLID = 0, PS_DOT = 2, PS_NULL = 5 };
-struct PenObject : GdiObject {
+struct HTM_API PenObject : GdiObject {
   PenObject(PenStyle style, int width, TColor rgb);
   PenStyle style;
   int width;
@@ -72,7 +73,7 @@ struct PenObject : GdiObject {
 };
 
 // A region made of disjoint rectangles.
-struct RegionObject : GdiObject {
+struct HTM_API RegionObject : GdiObject {
   RegionObject();
   std::vector<TRect> rects;
 };
@@ -82,28 +83,28 @@ using HBRUSH = BrushObject*;
 using HPEN = PenObject*;
 using HRGN = RegionObject*;
 
-HFONT CreateFontIndirectA(const LOGFONTA* lf);
-HBRUSH CreateSolidBrush(TColor color);  // color is resolved with ColorToRGB
-HPEN CreatePen(int style, int width, TColor color);
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HTM_API HFONT CreateFontIndirectA(const LOGFONTA* lf);
+HTM_API HBRUSH CreateSolidBrush(TColor color);  // color is resolved with ColorToRGB
+HTM_API HPEN CreatePen(int style, int width, TColor color);
+HTM_API HRGN CreateRectRgn(int left, int top, int right, int bottom);
 // Frees a font, brush, pen or region. Stock objects and null are refused (false).
-bool DeleteObject(HGDIOBJ object);
+HTM_API bool DeleteObject(HGDIOBJ object);
 // Copies the logical description of a font (LOGFONTA) into `out`; returns the bytes copied.
-int GetObjectA(HGDIOBJ object, int size, void* out);
+HTM_API int GetObjectA(HGDIOBJ object, int size, void* out);
 
 enum StockObject { WHITE_BRUSH = 0, BLACK_BRUSH = 4, NULL_BRUSH = 5, WHITE_PEN = 6, BLACK_PEN = 7,
                    NULL_PEN = 8, SYSTEM_FONT = 13, DEFAULT_GUI_FONT = 17 };
-HGDIOBJ GetStockObject(int which);
+HTM_API HGDIOBJ GetStockObject(int which);
 
 // Region operations; region coordinates are those of the device context it is used with.
 enum RegionResult { ERROR_REGION = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
-void RegionIntersectRect(std::vector<TRect>& rects, const TRect& r);
-void RegionSubtractRect(std::vector<TRect>& rects, const TRect& r);
+HTM_API void RegionIntersectRect(std::vector<TRect>& rects, const TRect& r);
+HTM_API void RegionSubtractRect(std::vector<TRect>& rects, const TRect& r);
 
-struct HandleCounts {
+struct HTM_API HandleCounts {
   int fonts = 0, brushes = 0, pens = 0, regions = 0, dcs = 0;
   int Total() const { return fonts + brushes + pens + regions + dcs; }
   friend bool operator==(const HandleCounts&, const HandleCounts&) = default;
 };
 // Live handles that are not stock objects.
-HandleCounts LiveHandles();
+HTM_API HandleCounts LiveHandles();

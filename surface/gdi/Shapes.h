@@ -1,20 +1,21 @@
 #pragma once
 // Shapes on a device context. Right and bottom edges are exclusive; everything
 // is clipped to the DC.
+#include "surface/core/Export.h"
 #include "surface/gdi/DeviceContext.h"
 
 // Outline with the selected pen, fill with the selected brush (a null brush fills nothing).
-bool Rectangle(HDC dc, int left, int top, int right, int bottom);
-int FillRect(HDC dc, const TRect* rect, HBRUSH brush);
+HTM_API bool Rectangle(HDC dc, int left, int top, int right, int bottom);
+HTM_API int FillRect(HDC dc, const TRect* rect, HBRUSH brush);
 // One-pixel frame in the brush colour.
-int FrameRect(HDC dc, const TRect* rect, HBRUSH brush);
-bool MoveToEx(HDC dc, int x, int y, TPoint* previous);
+HTM_API int FrameRect(HDC dc, const TRect* rect, HBRUSH brush);
+HTM_API bool MoveToEx(HDC dc, int x, int y, TPoint* previous);
 // Line with the selected pen from the current position up to, not including, (x, y).
-bool LineTo(HDC dc, int x, int y);
+HTM_API bool LineTo(HDC dc, int x, int y);
 // Dotted XOR frame: drawing it twice restores the pixels.
-bool DrawFocusRect(HDC dc, const TRect* rect);
-TColor GetPixel(HDC dc, int x, int y);
-TColor SetPixel(HDC dc, int x, int y, TColor color);
+HTM_API bool DrawFocusRect(HDC dc, const TRect* rect);
+HTM_API TColor GetPixel(HDC dc, int x, int y);
+HTM_API TColor SetPixel(HDC dc, int x, int y, TColor color);
 
 // DrawEdge edges and flags.
 enum : unsigned {
@@ -40,7 +41,7 @@ enum : unsigned {
 };
 // Draws a 3D edge of the system colours; with BF_ADJUST the rectangle shrinks by the
 // width of what was drawn.
-bool DrawEdge(HDC dc, TRect* rect, unsigned edge, unsigned flags);
+HTM_API bool DrawEdge(HDC dc, TRect* rect, unsigned edge, unsigned flags);
 
 // DrawFrameControl types and states.
 enum : unsigned {
@@ -60,4 +61,4 @@ enum : unsigned {
   DFCS_FLAT = 0x4000,
   DFCS_MONO = 0x8000,
 };
-bool DrawFrameControl(HDC dc, TRect* rect, unsigned type, unsigned state);
+HTM_API bool DrawFrameControl(HDC dc, TRect* rect, unsigned type, unsigned state);

@@ -3,9 +3,10 @@
 // text colour and background mode. Strings are Windows-1252 bytes.
 #include <cstdint>
 
+#include "surface/core/Export.h"
 #include "surface/gdi/DeviceContext.h"
 
-struct TSize {
+struct HTM_API TSize {
   int32_t cx = 0;
   int32_t cy = 0;
   friend bool operator==(const TSize&, const TSize&) = default;
@@ -56,16 +57,16 @@ enum : uint32_t {
 // Draws (or, with DT_CALCRECT, only measures) text in *rect; a count of -1 means up to
 // the terminating zero. Returns the height of the text drawn. With DT_CALCRECT the
 // rectangle's right and bottom become the needed extent and nothing is drawn.
-int DrawTextA(HDC dc, const char* text, int count, TRect* rect, uint32_t format);
-int DrawTextExA(HDC dc, const char* text, int count, TRect* rect, uint32_t format,
+HTM_API int DrawTextA(HDC dc, const char* text, int count, TRect* rect, uint32_t format);
+HTM_API int DrawTextExA(HDC dc, const char* text, int count, TRect* rect, uint32_t format,
                 void* params = nullptr);
 
 // Extent of the first `count` characters in the selected font (no prefix handling, no tabs).
-bool GetTextExtentPoint32A(HDC dc, const char* text, int count, TSize* size);
+HTM_API bool GetTextExtentPoint32A(HDC dc, const char* text, int count, TSize* size);
 // As above; also how many characters fit into maxExtent (when fit is given) and the
 // running extent after each character (when dx is given, `count` entries).
-bool GetTextExtentExPointA(HDC dc, const char* text, int count, int maxExtent, int* fit,
+HTM_API bool GetTextExtentExPointA(HDC dc, const char* text, int count, int maxExtent, int* fit,
                            int* dx, TSize* size);
-bool GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
+HTM_API bool GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // Draws text with its cell's top-left corner at (x, y) (along the escapement when rotated).
-bool TextOutA(HDC dc, int x, int y, const char* text, int count);
+HTM_API bool TextOutA(HDC dc, int x, int y, const char* text, int count);

@@ -7,8 +7,9 @@
 
 #include "surface/canvas/Graphic.h"
 #include "surface/core/Colors.h"
+#include "surface/core/Export.h"
 
-class TBitmap : public TGraphic {
+class HTM_API TBitmap : public TGraphic {
  public:
   TBitmap();
   TBitmap(int width, int height);

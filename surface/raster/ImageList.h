@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "surface/core/Component.h"
+#include "surface/core/Export.h"
 #include "surface/gdi/DeviceContext.h"
 
 class TBitmap;
@@ -21,11 +22,11 @@ enum : unsigned { ILD_NORMAL = 0x0000, ILD_TRANSPARENT = 0x0001 };
 
 // Draws image `index` with its top-left corner at (x, y); an index outside the list
 // draws nothing (false). ILD_NORMAL and ILD_TRANSPARENT both honour transparency.
-bool ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, unsigned style);
-bool ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
-int ImageList_GetImageCount(HIMAGELIST list);
+HTM_API bool ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, unsigned style);
+HTM_API bool ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+HTM_API int ImageList_GetImageCount(HIMAGELIST list);
 
-class TImageList : public TComponent {
+class HTM_API TImageList : public TComponent {
  public:
   explicit TImageList(TComponent* owner = nullptr);
 

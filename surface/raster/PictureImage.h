@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "surface/core/Export.h"
 #include "surface/gdi/DeviceContext.h"
 
-class TPictureImage {
+class HTM_API TPictureImage {
  public:
   // Decodes a whole picture file held in memory. Null when the bytes are no picture, are
   // damaged, claim more than 8192 x 8192 pixels or more than their data can hold, or when

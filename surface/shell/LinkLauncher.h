@@ -5,6 +5,7 @@
 // The program calls OpenLink; by default it reaches the desktop launcher, which
 // starts `xdg-open` with the link as its only argument. Opening never blocks the
 // caller, never throws and reports nothing: a link that cannot be opened is dropped.
+#include "surface/core/Export.h"
 #include "surface/core/Strings.h"
 
 class TLinkLauncher {
@@ -45,4 +46,4 @@ class TScopedLinkLauncher {
 };
 
 // Hands the target to the current launcher; whatever goes wrong is dropped.
-void OpenLink(const String& target) noexcept;
+HTM_API void OpenLink(const String& target) noexcept;

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "surface/core/Export.h"
 #include "surface/raster/ImageList.h"
 
 class TIconTheme;
@@ -102,5 +103,5 @@ class TShellIconService {
 };
 
 // The program's system image lists and index lookup (on TShellIconService::Default()).
-int ShellIconIndex(const std::string& path, bool useFileAttributes);
-HIMAGELIST SystemImageList(bool large);
+HTM_API int ShellIconIndex(const std::string& path, bool useFileAttributes);
+HTM_API HIMAGELIST SystemImageList(bool large);

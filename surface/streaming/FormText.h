@@ -56,13 +56,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "surface/core/Export.h"
 #include "surface/streaming/FormData.h"
 
 // As deep as the form-data reader reads components and collections.
 constexpr int kMaxFormNesting = 32;
 
 // Text that is not a form.
-class EFormTextError : public EReadError {
+class HTM_API EFormTextError : public EReadError {
  public:
   EFormTextError(int line, int column, const String& what)
       : EReadError("Line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what),
@@ -76,7 +77,7 @@ class EFormTextError : public EReadError {
 };
 
 // Binary form data that is not well-formed.
-class EFormDataError : public EReadError {
+class HTM_API EFormDataError : public EReadError {
  public:
   EFormDataError(size_t offset, const String& what)
       : EReadError("Offset " + std::to_string(offset) + ": " + what), offset_(offset) {}
@@ -87,9 +88,9 @@ class EFormDataError : public EReadError {
 };
 
 // True when bytes open with the form-data signature.
-bool IsFormData(std::string_view bytes);
+HTM_API bool IsFormData(std::string_view bytes);
 
 // The text of binary form data (signature, one root component and nothing after it).
-String FormDataToText(std::string_view data);
+HTM_API String FormDataToText(std::string_view data);
 // The binary form data of a form text.
-String FormTextToData(std::string_view text);
+HTM_API String FormTextToData(std::string_view text);

@@ -19,6 +19,7 @@
 
 #include "surface/core/Collection.h"
 #include "surface/core/Component.h"
+#include "surface/core/Export.h"
 #include "surface/streaming/FormData.h"
 
 class TReader;
@@ -39,7 +40,7 @@ enum class TPropertyKind {
   Event,      // vaIdent naming the bound handler
 };
 
-struct TPropertyInfo {
+struct HTM_API TPropertyInfo {
   String name;
   TPropertyKind kind;
   std::optional<int64_t> ordinalDefault;  // Integer, Boolean, Ident, Colour, Set
@@ -67,7 +68,7 @@ struct TPropertyInfo {
   std::function<bool(TPersistent&)> isStored;
 };
 
-struct TStreamClass {
+struct HTM_API TStreamClass {
   String name;
   std::type_index type = typeid(void);
   // Makes a new instance owned by owner; set for components that a reader creates.
@@ -85,14 +86,14 @@ struct TStreamClass {
 };
 
 // Registration replaces an earlier class of the same type or name.
-void RegisterStreamClass(TStreamClass cls);
-const TStreamClass* FindStreamClass(const String& name);
-const TStreamClass* FindStreamClass(std::type_index type);
+HTM_API void RegisterStreamClass(TStreamClass cls);
+HTM_API const TStreamClass* FindStreamClass(const String& name);
+HTM_API const TStreamClass* FindStreamClass(std::type_index type);
 // The class of obj's dynamic type; EReadError-free: null when not registered.
-const TStreamClass* StreamClassOf(const TPersistent& obj);
+HTM_API const TStreamClass* StreamClassOf(const TPersistent& obj);
 
 // The base registration that every component class inherits: Tag (default 0).
-void RegisterComponentStreamClass();
+HTM_API void RegisterComponentStreamClass();
 
 template <class T>
 class TPropertyBuilder {

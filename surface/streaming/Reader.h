@@ -13,9 +13,10 @@
 // the failed read are freed again.
 #include <functional>
 
+#include "surface/core/Export.h"
 #include "surface/streaming/Properties.h"
 
-class TReader {
+class HTM_API TReader {
  public:
   explicit TReader(TStream& stream) : stream_(stream) {}
 

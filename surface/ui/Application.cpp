@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "surface/backend/sdl/SdlBackend.h"
+#include "surface/backend/BackendChoice.h"
 #include "surface/ui/HintWindow.h"
 #include "surface/ui/WindowManager.h"
 
@@ -41,7 +41,7 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
-  if (!WM().HasBackend()) WM().SetBackend(CreateSdlBackend());
+  if (!WM().HasBackend()) WM().SetBackend(CreateBackend(TBackendKind::Sdl));
 }
 
 void TApplication::FormDestroyed(TCustomForm* form) {

@@ -9,18 +9,20 @@
 #include <memory>
 
 #include "surface/backend/Backend.h"
+#include "surface/core/Export.h"
 #include "surface/ui/Form.h"
 
 class THintWindow;
 
 using TExceptionEvent = std::function<void(TObject* sender, const std::exception& error)>;
 
-class TApplication : public TComponent {
+class HTM_API TApplication : public TComponent {
  public:
   explicit TApplication(TComponent* owner);
   ~TApplication() override;
 
-  // Opens the display (the SDL backend) unless a backend is installed already.
+  // Opens the display (the SDL backend) unless the program chose another one with
+  // UseBackend (surface/backend/BackendChoice.h).
   void Initialize();
 
   // Creates a form owned by the application; the first one becomes the main form.
@@ -91,4 +93,4 @@ class TApplication : public TComponent {
   bool focusLost_ = false;
 };
 
-extern TApplication* Application;
+extern HTM_API TApplication* Application;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "surface/core/Export.h"
 #include "surface/ui/ComboBoxStrings.h"
 #include "surface/ui/ControlCanvas.h"
 #include "surface/ui/WinControl.h"
@@ -29,7 +30,7 @@ using TDrawItemEvent =
     std::function<void(TObject* control, int index, TRect rect, TOwnerDrawState state)>;
 using TMeasureItemEvent = std::function<void(TObject* control, int index, int& height)>;
 
-class TCustomComboBox : public TWinControl {
+class HTM_API TCustomComboBox : public TWinControl {
  public:
   static constexpr int kDefaultItemHeight = 16;
 
@@ -148,7 +149,7 @@ class TCustomComboBox : public TWinControl {
 };
 
 // The combo box with its settings for general use.
-class TComboBox : public TCustomComboBox {
+class HTM_API TComboBox : public TCustomComboBox {
  public:
   using TCustomComboBox::TCustomComboBox;
 };

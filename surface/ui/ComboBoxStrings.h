@@ -4,11 +4,12 @@
 // most 4095 characters (a 4096-byte buffer with its terminating zero).
 #include <vector>
 
+#include "surface/core/Export.h"
 #include "surface/core/StringList.h"
 
 class TCustomComboBox;
 
-class TComboBoxStrings : public TStrings {
+class HTM_API TComboBoxStrings : public TStrings {
  public:
   static constexpr int kBufferSize = 4096;
 

@@ -9,12 +9,13 @@
 #include "surface/canvas/Canvas.h"
 #include "surface/core/Component.h"
 #include "surface/core/Exception.h"
+#include "surface/core/Export.h"
 #include "surface/ui/Messages.h"
 
 class TWinControl;
 
 // Raised when an operation is not allowed in the control's present state.
-class EInvalidOperation : public Exception {
+class HTM_API EInvalidOperation : public Exception {
  public:
   explicit EInvalidOperation(const std::string& message) : Exception(message) {}
 };
@@ -45,11 +46,11 @@ using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x
 using TStartDragEvent = std::function<void(TObject* sender, TObject*& dragObject)>;
 
 // The shift state of a mouse message's key flags plus the held Alt key.
-TShiftState KeysToShiftState(WPARAM keys);
+HTM_API TShiftState KeysToShiftState(WPARAM keys);
 // The shift state of the modifiers held now.
-TShiftState CurrentShiftState();
+HTM_API TShiftState CurrentShiftState();
 
-class TControl : public TComponent {
+class HTM_API TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
@@ -177,4 +178,4 @@ class TControl : public TComponent {
 };
 
 // Walks up the parents to the top-level control (the form), null when there is none.
-TWinControl* GetParentForm(TControl* control);
+HTM_API TWinControl* GetParentForm(TControl* control);

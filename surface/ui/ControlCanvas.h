@@ -3,10 +3,11 @@
 // while painting), or on first use to a client DC of the control's window,
 // which FreeHandle gives back.
 #include "surface/canvas/Canvas.h"
+#include "surface/core/Export.h"
 
 class TControl;
 
-class TControlCanvas : public TCanvas {
+class HTM_API TControlCanvas : public TCanvas {
  public:
   explicit TControlCanvas(TControl* control) : control_(control) {}
   ~TControlCanvas() override;

@@ -1,6 +1,7 @@
 #pragma once
 // Forms: top-level windows that hold controls, know which of them is active
 // (has the focus within the form), and can be shown, centred and closed.
+#include "surface/core/Export.h"
 #include "surface/ui/ControlCanvas.h"
 #include "surface/ui/WinControl.h"
 
@@ -24,7 +25,7 @@ constexpr TCloseAction caFree = TCloseAction::caFree;
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
-class TCustomForm : public TWinControl {
+class HTM_API TCustomForm : public TWinControl {
  public:
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
@@ -79,7 +80,7 @@ class TCustomForm : public TWinControl {
   TControlCanvas canvas_;
 };
 
-class TForm : public TCustomForm {
+class HTM_API TForm : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
 };

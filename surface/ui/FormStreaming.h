@@ -5,10 +5,11 @@
 //   RegisterFormClass<TForm1>("TForm1");
 //
 // Registration is idempotent; it registers the control classes too.
+#include "surface/core/Export.h"
 #include "surface/streaming/Properties.h"
 #include "surface/ui/Form.h"
 
-void RegisterFormClasses();
+HTM_API void RegisterFormClasses();
 
 // Registers T, derived from TForm, under className with TForm's stored properties.
 template <class T>

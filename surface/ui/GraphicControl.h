@@ -1,10 +1,11 @@
 #pragma once
 // A control without a window of its own: it paints on its parent's client
 // area during the parent's paint cycle.
+#include "surface/core/Export.h"
 #include "surface/ui/Control.h"
 #include "surface/ui/ControlCanvas.h"
 
-class TGraphicControl : public TControl {
+class HTM_API TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* owner);
   ~TGraphicControl() override;

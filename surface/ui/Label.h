@@ -1,6 +1,7 @@
 #pragma once
 // A caption on its parent's surface. "&" marks the next character as the
 // accelerator (underlined) and "&&" shows one "&".
+#include "surface/core/Export.h"
 #include "surface/ui/GraphicControl.h"
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -8,7 +9,7 @@ constexpr TAlignment taLeftJustify = TAlignment::taLeftJustify;
 constexpr TAlignment taRightJustify = TAlignment::taRightJustify;
 constexpr TAlignment taCenter = TAlignment::taCenter;
 
-class TLabel : public TGraphicControl {
+class HTM_API TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* owner);
 

@@ -5,6 +5,7 @@
 // the classes that ask for one.
 #include <vector>
 
+#include "surface/core/Export.h"
 #include "surface/ui/Control.h"
 #include "surface/ui/Window.h"
 
@@ -14,7 +15,7 @@ struct TCreateParams {
   int border = 0;  // non-client edge, 2 for the sunken client edge
 };
 
-class TWinControl : public TControl {
+class HTM_API TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
   ~TWinControl() override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "surface/backend/Backend.h"
+#include "surface/core/Export.h"
 #include "surface/gdi/DeviceContext.h"
 #include "surface/ui/Messages.h"
 
@@ -17,7 +18,7 @@ class TBitmap;
 
 enum class TWindowKind { Child, Form, Popup, Tooltip };
 
-class TWindow {
+class HTM_API TWindow {
  public:
   TWindow(TWinControl* control, TWindowKind kind, HWND parent, const TRect& rect, int border);
   ~TWindow();
@@ -55,64 +56,64 @@ class TWindow {
 };
 
 // Creates a window for a control; top-level kinds also get a native window.
-HWND CreateControlWindow(TWinControl* control, TWindowKind kind, HWND parent, const TRect& rect,
+HTM_API HWND CreateControlWindow(TWinControl* control, TWindowKind kind, HWND parent, const TRect& rect,
                          int border);
-void DestroyWindow(HWND hwnd);
-bool IsWindow(HWND hwnd);
+HTM_API void DestroyWindow(HWND hwnd);
+HTM_API bool IsWindow(HWND hwnd);
 
-LRESULT SendMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam);
+HTM_API LRESULT SendMessage(HWND hwnd, uint32_t msg, WPARAM wParam, LPARAM lParam);
 
-bool GetWindowRect(HWND hwnd, TRect* rect);  // screen coordinates
-bool GetClientRect(HWND hwnd, TRect* rect);  // (0, 0, client width, client height)
-bool ClientToScreen(HWND hwnd, TPoint* point);
-bool ScreenToClient(HWND hwnd, TPoint* point);
+HTM_API bool GetWindowRect(HWND hwnd, TRect* rect);  // screen coordinates
+HTM_API bool GetClientRect(HWND hwnd, TRect* rect);  // (0, 0, client width, client height)
+HTM_API bool ClientToScreen(HWND hwnd, TPoint* point);
+HTM_API bool ScreenToClient(HWND hwnd, TPoint* point);
 // Moves and sizes a window (parent client coordinates, screen for top-level windows).
 // The window is told first (WM_WINDOWPOSCHANGING) and may adjust the place.
-bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);
+HTM_API bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);
 
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5 };
-bool ShowWindow(HWND hwnd, int command);
-bool IsWindowVisible(HWND hwnd);
-bool EnableWindow(HWND hwnd, bool enable);
-bool IsWindowEnabled(HWND hwnd);
+HTM_API bool ShowWindow(HWND hwnd, int command);
+HTM_API bool IsWindowVisible(HWND hwnd);
+HTM_API bool EnableWindow(HWND hwnd, bool enable);
+HTM_API bool IsWindowEnabled(HWND hwnd);
 
 // Device contexts: the whole window (origin at its top-left corner) or its client area.
 // Both are clipped to the window, its ancestors' client areas, and exclude child windows.
-HDC GetWindowDC(HWND hwnd);
-HDC GetDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC dc);
+HTM_API HDC GetWindowDC(HWND hwnd);
+HTM_API HDC GetDC(HWND hwnd);
+HTM_API int ReleaseDC(HWND hwnd, HDC dc);
 
 struct PAINTSTRUCT {
   HDC hdc = nullptr;
   bool fErase = false;
   TRect rcPaint;
 };
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
-bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+HTM_API HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+HTM_API bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 // Adds rect (client coordinates; null: the whole client area) to the update region.
-bool InvalidateRect(HWND hwnd, const TRect* rect, bool erase);
-bool ValidateRect(HWND hwnd, const TRect* rect);
+HTM_API bool InvalidateRect(HWND hwnd, const TRect* rect, bool erase);
+HTM_API bool ValidateRect(HWND hwnd, const TRect* rect);
 // Marks the non-client area for WM_NCPAINT at the next paint.
-void InvalidateFrame(HWND hwnd);
+HTM_API void InvalidateFrame(HWND hwnd);
 // Paints what is pending for the window and its children now.
-bool UpdateWindow(HWND hwnd);
+HTM_API bool UpdateWindow(HWND hwnd);
 
-HWND GetFocus();
+HTM_API HWND GetFocus();
 // Moves the keyboard focus (WM_KILLFOCUS to the old window, WM_SETFOCUS to the new one);
 // returns the previous focus window.
-HWND SetFocus(HWND hwnd);
-HWND GetCapture();
-HWND SetCapture(HWND hwnd);
-bool ReleaseCapture();
+HTM_API HWND SetFocus(HWND hwnd);
+HTM_API HWND GetCapture();
+HTM_API HWND SetCapture(HWND hwnd);
+HTM_API bool ReleaseCapture();
 // Timers: from the message loop, WM_TIMER (wParam: the id) reaches the window every `ms`
 // milliseconds until the timer is killed or the window destroyed. Setting a timer that
 // exists starts its interval over.
-bool SetTimer(HWND hwnd, uintptr_t id, unsigned ms);
-bool KillTimer(HWND hwnd, uintptr_t id);
+HTM_API bool SetTimer(HWND hwnd, uintptr_t id, unsigned ms);
+HTM_API bool KillTimer(HWND hwnd, uintptr_t id);
 
 // The deepest visible window under a screen point, popups first.
-HWND WindowFromPoint(TPoint screen);
-bool GetCursorPos(TPoint* point);
+HTM_API HWND WindowFromPoint(TPoint screen);
+HTM_API bool GetCursorPos(TPoint* point);
 
 enum : int {
   SM_CXSCREEN = 0,
@@ -127,6 +128,6 @@ enum : int {
   SM_CXEDGE = 45,
   SM_CYEDGE = 46,
 };
-int GetSystemMetrics(int index);
+HTM_API int GetSystemMetrics(int index);
 // Negative when the key is held (the modifiers and mouse buttons are tracked).
-int16_t GetKeyState(int virtualKey);
+HTM_API int16_t GetKeyState(int virtualKey);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "surface/backend/headless/HeadlessBackend.h"
+#include "surface/backend/BackendChoice.h"
 #include "surface/core/Exception.h"
 #include "surface/raster/Bitmap.h"
 #include "surface/ui/Control.h"
@@ -13,7 +13,7 @@ TWindowManager& TWindowManager::Instance() {
 }
 
 TBackend& TWindowManager::Backend() {
-  if (!backend_) backend_ = std::make_unique<THeadlessBackend>();
+  if (!backend_) backend_ = CreateBackend(TBackendKind::Headless);
   return *backend_;
 }
 

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "htmcombo/Version.h"
 #include "htmcombo/controls/BaseCustomComboBox.h"
 #include "surface/backend/headless/HeadlessBackend.h"
 #include "surface/raster/Bitmap.h"
@@ -49,6 +50,7 @@ constexpr const char* kUsage =
     "                     (PNG) on a virtual display and end; --zoom N ZOOMED-FILE also\n"
     "                     writes it enlarged N times\n"
     "  -h, --help         show this help\n"
+    "  --version          show the version\n"
     "\n"
     "Exit status: 0 on success, 1 when there is no display or a frame cannot be written,\n"
     "2 for a bad command line.\n";
@@ -173,6 +175,9 @@ int main(int argc, char** argv) {
       zoom = int(std::strtol(argv[++i], nullptr, 10));
       zoomed = argv[++i];
       if (zoom < 1 || zoom > 16) return Usage("option --zoom expects a factor from 1 to 16");
+    } else if (arg == "--version") {
+      std::printf("combodemo %s\n", HTMCOMBO_VERSION);
+      return 0;
     } else {
       return Usage(("unknown argument '" + arg + "'").c_str());
     }

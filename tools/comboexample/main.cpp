@@ -12,14 +12,15 @@
 #include <string>
 
 #include "PictureContainer/PictureContainer.h"
+#include "htmcombo/Version.h"
 #include "htmcombo/controls/HTMLComboBox.h"
+#include "surface/backend/BackendChoice.h"
 #include "surface/backend/headless/HeadlessBackend.h"
 #include "surface/raster/Bitmap.h"
 #include "surface/raster/ImageList.h"
 #include "surface/resources/Resources.h"
 #include "surface/ui/Application.h"
 #include "surface/ui/Label.h"
-#include "surface/ui/WindowManager.h"
 
 namespace {
 
@@ -99,19 +100,17 @@ bool HasDisplay() {
 
 // Without a display: the form at start, then with its list dropped, as pictures.
 int RunHeadless(const std::string& dir) {
-  auto backend = std::make_unique<THeadlessBackend>(400, 300);
-  THeadlessBackend* screen = backend.get();
-  TWindowManager::Instance().SetBackend(std::move(backend));
+  THeadlessBackend& screen = UseHeadlessBackend(400, 300);
   Application->Initialize();
   TExampleForm* form = nullptr;
   Application->CreateForm(form);
   form->Show();
   Application->ProcessMessages();
   const std::string closed = dir + "/closed.png", dropped = dir + "/dropped.png";
-  bool written = screen->Screenshot()->SaveToPNG(closed);
+  bool written = screen.Screenshot()->SaveToPNG(closed);
   form->combo->SetDroppedDown(true);
   Application->ProcessMessages();
-  written = screen->Screenshot()->SaveToPNG(dropped) && written;
+  written = screen.Screenshot()->SaveToPNG(dropped) && written;
   delete form;
   if (!written) {
     std::fprintf(stderr, "comboexample: cannot write the pictures into %s\n", dir.c_str());
@@ -125,8 +124,14 @@ int Usage(FILE* out) {
   std::fprintf(out,
                "usage: comboexample [--drop]         open the example window (needs a display)\n"
                "       comboexample --headless DIR   without a display: write DIR/closed.png and\n"
-               "                                     DIR/dropped.png and end\n");
+               "                                     DIR/dropped.png and end\n"
+               "       comboexample --version        show the version\n");
   return out == stdout ? 0 : 2;
+}
+
+int Version() {
+  std::printf("comboexample %s\n", HTMCOMBO_VERSION);
+  return 0;
 }
 
 }  // namespace
@@ -141,6 +146,8 @@ int main(int argc, char** argv) {
       headlessDir = argv[++i];
     else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
       return Usage(stdout);
+    else if (!std::strcmp(argv[i], "--version"))
+      return Version();
     else
       return Usage(stderr);
   }

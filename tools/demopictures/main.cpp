@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "htmcombo/Version.h"
 #include "surface/raster/Bitmap.h"
 #include "surface/raster/ImageList.h"
 #include "surface/raster/ImageListBitmap.h"
@@ -29,6 +30,7 @@ Draws the pictures of the demonstration form and writes them into DIRECTORY:
   --preview FILE.png  also writes a picture of what the picture decoder and the
                       image list make of these files, enlarged 8 times on a
                       checkerboard (transparent parts show it) and at their own size
+  --version           shows the version
 )";
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("demopictures %s\n", HTMCOMBO_VERSION);
       return 0;
     }
     if (arg == "--preview" && i + 1 < argc) {

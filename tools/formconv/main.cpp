@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "htmcombo/Version.h"
 #include "surface/streaming/FormText.h"
 
 namespace {

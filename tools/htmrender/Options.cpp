@@ -85,6 +85,7 @@ Options:
                            high as it measures); MARKUP is then not read; at most 4 MiB
                            and 10000 lines
   -h, --help               show this help and exit
+      --version            show the version and exit
 
 COLOR is a colour name with or without its "cl" (clRed, red, clBtnFace, window) or
 #RRGGBB.
@@ -183,6 +184,9 @@ bool ParseOptions(const std::vector<std::string>& args, RenderOptions& o, std::s
     if (arg == "-h" || arg == "--help") {
       if (!flag()) return false;
       o.help = true;
+    } else if (arg == "--version") {
+      if (!flag()) return false;
+      o.version = true;
     } else if (arg == "-o" || arg == "--output") {
       if (!next(o.output)) return false;
       if (o.output.empty()) {

@@ -38,6 +38,7 @@ struct RenderOptions {
   std::vector<std::pair<std::string, std::string>> pictures;    // container NAME, FILE
   std::string itemsFile;  // one item per line, stacked like the dropped list
   bool help = false;
+  bool version = false;
 };
 
 // Parses the arguments after the program name. On a bad command line returns false with

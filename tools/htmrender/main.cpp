@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PictureContainer/PictureContainer.h"
+#include "htmcombo/Version.h"
 #include "htmcombo/engine/RenderHtml.h"
 #include "surface/canvas/Canvas.h"
 #include "surface/core/Streams.h"
@@ -204,6 +205,10 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("htmrender %s\n", HTMCOMBO_VERSION);
     return 0;
   }
 

@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "surface/backend/Backend.h"
+#include "surface/core/Export.h"
 #include "surface/raster/Bitmap.h"
 
-class THeadlessBackend : public TBackend {
+class HTM_API THeadlessBackend : public TBackend {
  public:
   explicit THeadlessBackend(int screenWidth = 1024, int screenHeight = 768);
   ~THeadlessBackend() override;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "surface/backend/Backend.h"
+#include "surface/core/Export.h"
 
 // Opens the display; raises Exception when no display can be opened.
-std::unique_ptr<TBackend> CreateSdlBackend();
+HTM_API std::unique_ptr<TBackend> CreateSdlBackend();
