@@ -75,13 +75,14 @@ std::string Name(const Shape& shape, Call call, int length) {
   return std::string(shape.name) + "/" + kCallNames[int(call)] + "/" + std::to_string(length);
 }
 
-// Keeps the median seconds per call of every benchmark.
+// Keeps the median milliseconds per call of every benchmark, in CPU time: on a shared
+// machine the wall clock also counts the time the thread waited for a core.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;  // in ms
+        seconds[run.run_name.function_name] = run.GetAdjustedCPUTime() / 1e3;
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> seconds;
