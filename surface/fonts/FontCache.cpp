@@ -30,6 +30,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
@@ -112,15 +113,15 @@ class FontCache {
   ~FontCache() {
     map_.clear();
     lru_.clear();
+    faces_.clear();
+    matches_.clear();
     library_.reset();
     if (bitmapSet_) FcFontSetDestroy(bitmapSet_);
     if (config_) FcConfigDestroy(config_);
   }
 
   std::shared_ptr<const FontInstance> Lookup(const LOGFONTA& requested) {
-    LOGFONTA lf = requested;
-    size_t n = strnlen(lf.lfFaceName, sizeof lf.lfFaceName);
-    if (n < sizeof lf.lfFaceName) std::memset(lf.lfFaceName + n, 0, sizeof lf.lfFaceName - n);
+    const LOGFONTA lf = Normalised(requested);
     FontKey key;
     std::memcpy(key.bytes.data(), &lf, sizeof lf);
     auto it = map_.find(key);
@@ -128,14 +129,26 @@ class FontCache {
       lru_.splice(lru_.begin(), lru_, it->second);  // now the most recently used
       return it->second->instance;
     }
-    std::shared_ptr<const FontInstance> instance = Make(lf);
+    std::shared_ptr<const FontInstance> instance = Make(lf, true);
     lru_.push_front(Entry{key, instance});
     map_.emplace(key, lru_.begin());
     Trim();
     return instance;
   }
 
+  // An instance made outside the cache, on face files opened for it alone.
+  std::shared_ptr<const FontInstance> Fresh(const LOGFONTA& lf) { return Make(Normalised(lf), false); }
+
   size_t Size() const { return map_.size(); }
+  size_t FixedBytes() const {
+    size_t bytes = 0;
+    for (const Entry& e : lru_) bytes += e.instance->FixedBytes();
+    return bytes;
+  }
+  size_t OpenFaces() const {
+    return size_t(std::count_if(faces_.begin(), faces_.end(), [](const auto& e) { return !e.second.expired(); }));
+  }
+  size_t MatchesKept() const { return matches_.size(); }
   size_t GlyphBytes() const {
     size_t bytes = 0;
     for (const Entry& e : lru_) bytes += e.instance->GlyphBytes();
@@ -149,6 +162,16 @@ class FontCache {
   };
 
   FontCache() : library_(std::make_shared<FtLibrary>()) {}
+
+  // The face name ends within its field (as a handle's always does) and the bytes after
+  // it are zero, so that equal fonts have equal keys.
+  static LOGFONTA Normalised(const LOGFONTA& requested) {
+    LOGFONTA lf = requested;
+    lf.lfFaceName[sizeof lf.lfFaceName - 1] = 0;
+    size_t n = std::strlen(lf.lfFaceName);
+    std::memset(lf.lfFaceName + n, 0, sizeof lf.lfFaceName - n);
+    return lf;
+  }
 
   // Gives back the least recently used instances that no one else holds while the
   // cache is over its bounds.
@@ -164,20 +187,58 @@ class FontCache {
     }
   }
 
-  std::unique_ptr<FontInstance> Make(const LOGFONTA& lf) {
+  // Makes the instance of a logical font: its named face when that can draw it, else an
+  // outline sans face, else the test face. `shareFaces` off opens every face file anew
+  // rather than taking an open one.
+  std::unique_ptr<FontInstance> Make(const LOGFONTA& lf, bool shareFaces) {
     if (IsTestBoxName(lf.lfFaceName)) return MakeTestBoxInstance(lf);
     const char* name = lf.lfFaceName[0] ? lf.lfFaceName : "MS Sans Serif";
     int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-    if (auto face = Match({name}, weight, lf.lfItalic != 0, true))
-      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
-        return instance;
-    if (auto face = Match({"Liberation Sans", "sans-serif"}, weight, lf.lfItalic != 0, false))
-      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
-        return instance;
-    if (auto face = Match({"DejaVu Sans"}, weight, lf.lfItalic != 0, false))
-      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
-        return instance;
+    const bool italic = lf.lfItalic != 0;
+    auto attempt = [&](std::initializer_list<const char*> families, bool withBitmapFaces) {
+      std::unique_ptr<FontInstance> instance;
+      if (const std::optional<FaceFile>& file = MatchOnce(families, weight, italic, withBitmapFaces))
+        instance = MakeFreeTypeInstance(lf, shareFaces ? Face(*file)
+                                                       : OpenFtFace(file->path, file->index, library_));
+      return instance;
+    };
+    if (auto instance = attempt({name}, true)) return instance;
+    if (auto instance = attempt({"Liberation Sans", "sans-serif"}, false)) return instance;
+    if (auto instance = attempt({"DejaVu Sans"}, false)) return instance;
     return MakeTestBoxInstance(lf);
+  }
+
+  // The open face of a file, opened now when no instance holds it.
+  std::shared_ptr<const FtFace> Face(const FaceFile& file) {
+    std::string key = file.path;
+    key.push_back('\0');
+    key += std::to_string(file.index);
+    std::weak_ptr<const FtFace>& slot = faces_[key];
+    if (std::shared_ptr<const FtFace> face = slot.lock()) return face;
+    std::shared_ptr<const FtFace> face = OpenFtFace(file.path, file.index, library_);
+    slot = face;
+    // Forget the files whose faces were closed with their last instance.
+    if (faces_.size() > kFacesBeforeSweep) std::erase_if(faces_, [](const auto& e) { return e.second.expired(); });
+    return face;
+  }
+
+  // Matches a face once per request: the answer of fontconfig does not change while the
+  // program runs. The answers kept are bounded, since markup can name any number of faces.
+  const std::optional<FaceFile>& MatchOnce(std::initializer_list<const char*> families, int weight,
+                                           bool italic, bool withBitmapFaces) {
+    std::string key;
+    for (const char* family : families) {
+      key += family;
+      key.push_back('\0');
+    }
+    key += std::to_string(weight);
+    key.push_back(italic ? 'i' : 'r');
+    key.push_back(withBitmapFaces ? 'b' : 'o');
+    auto it = matches_.find(key);
+    if (it != matches_.end()) return it->second;
+    if (matches_.size() >= kFontMatchesKept) matches_.clear();
+    return matches_.emplace(std::move(key), Match(families, weight, italic, withBitmapFaces))
+        .first->second;
   }
 
   void InitFontconfig() {
@@ -242,8 +303,12 @@ class FontCache {
     return FaceFile{reinterpret_cast<const char*>(file), index};
   }
 
+  static constexpr size_t kFacesBeforeSweep = 64;
+
   std::list<Entry> lru_;  // the most recently used first
   std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> map_;
+  std::unordered_map<std::string, std::weak_ptr<const FtFace>> faces_;  // by file and index
+  std::unordered_map<std::string, std::optional<FaceFile>> matches_;
   std::shared_ptr<FtLibrary> library_;
   bool triedConfig_ = false;
   FcConfig* config_ = nullptr;
@@ -261,5 +326,12 @@ const FontInstance& ResolveFont(HFONT font) {
   return *font->instance;
 }
 
+std::shared_ptr<const FontInstance> FreshFontInstance(const LOGFONTA& lf) {
+  return FontCache::Get().Fresh(lf);
+}
+
 size_t FontCacheSize() { return FontCache::Get().Size(); }
+size_t FontCacheFixedBytes() { return FontCache::Get().FixedBytes(); }
+size_t FontCacheOpenFaces() { return FontCache::Get().OpenFaces(); }
+size_t FontCacheMatchesKept() { return FontCache::Get().MatchesKept(); }
 size_t FontCacheGlyphBytes() { return FontCache::Get().GlyphBytes(); }
