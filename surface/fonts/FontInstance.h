@@ -175,11 +175,12 @@ const FontInstance& ResolveFont(HFONT font);
 // recently looked up, as long as they are at most kFontCacheInstances in all and their
 // glyph images take at most kFontCacheGlyphBytes.
 //
-// Memory: an instance holds about 1.3 KB of its own, FreeType's state for its size
-// (3-4 KB for a hinted TrueType face, counted as 16 KB) and, once it has drawn, its
-// table of glyph images (12 KB); so the instances that no handle holds take at most
-// kFontCacheInstances * kFontInstanceFixedBytes (8 MB) besides the glyph images'
-// kFontCacheGlyphBytes (32 MB). A face file stays open while an instance uses it.
+// Memory: an instance holds about 1.2 KB of its own, FreeType's state for its size
+// (about 12.5 KB for the TrueType faces here, counted as 16 KB) and, once it has drawn,
+// its table of glyph images (12 KB): at most kFontInstanceFixedBytes. So the instances
+// that no handle holds take at most kFontCacheInstances * kFontInstanceFixedBytes
+// (8 MB) besides the glyph images' kFontCacheGlyphBytes (32 MB). A face file stays open
+// while an instance uses it.
 std::shared_ptr<const FontInstance> FontInstanceFor(const LOGFONTA& lf);
 constexpr size_t kFontCacheInstances = 256;
 constexpr size_t kFontCacheGlyphBytes = size_t(32) << 20;

@@ -203,9 +203,9 @@ class FreeTypeInstance : public FontInstance {
   size_t SelfBytes() const override { return sizeof *this + kSizeStateBytes; }
 
  private:
-  // What FreeType keeps for a size of a hinted TrueType face (its copy of the control
-  // values, storage, function tables and twilight points), about 3-4 KB for the faces
-  // here; a generous figure for the cache's memory bound.
+  // What FreeType keeps for a size of a TrueType face (its copy of the control values,
+  // storage, function tables, twilight points and the interpreter's context), about
+  // 12.5 KB for the faces here; a generous figure for the cache's memory bound.
   static constexpr size_t kSizeStateBytes = 16 << 10;
 
   FT_Int32 LoadFlags() const {
