@@ -34,12 +34,11 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 
@@ -93,14 +92,19 @@ struct FaceFile {
   int index = 0;
 };
 
-// The whole LOGFONTA, with the bytes after the face name's terminator zeroed.
+// The whole LOGFONTA, with the bytes after the face name's terminator zeroed, as whole
+// words for a quick hash and comparison.
 struct FontKey {
-  std::array<char, sizeof(LOGFONTA)> bytes;
-  bool operator==(const FontKey& o) const { return bytes == o.bytes; }
+  static constexpr size_t kWords = (sizeof(LOGFONTA) + 7) / 8;
+  std::array<uint64_t, kWords> words{};
+  explicit FontKey(const LOGFONTA& lf) { std::memcpy(words.data(), &lf, sizeof lf); }
+  bool operator==(const FontKey& o) const { return words == o.words; }
 };
 struct FontKeyHash {
   size_t operator()(const FontKey& k) const {
-    return std::hash<std::string_view>()(std::string_view(k.bytes.data(), k.bytes.size()));
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint64_t w : k.words) h = (h ^ w) * 0xBF58476D1CE4E5B9ull, h ^= h >> 31;
+    return size_t(h);
   }
 };
 
@@ -112,7 +116,6 @@ class FontCache {
   }
   ~FontCache() {
     map_.clear();
-    lru_.clear();
     faces_.clear();
     matches_.clear();
     library_.reset();
@@ -122,16 +125,14 @@ class FontCache {
 
   std::shared_ptr<const FontInstance> Lookup(const LOGFONTA& requested) {
     const LOGFONTA lf = Normalised(requested);
-    FontKey key;
-    std::memcpy(key.bytes.data(), &lf, sizeof lf);
+    const FontKey key(lf);
     auto it = map_.find(key);
     if (it != map_.end()) {
-      lru_.splice(lru_.begin(), lru_, it->second);  // now the most recently used
-      return it->second->instance;
+      it->second.lastUse = ++clock_;
+      return it->second.instance;
     }
     std::shared_ptr<const FontInstance> instance = Make(lf, true);
-    lru_.push_front(Entry{key, instance});
-    map_.emplace(key, lru_.begin());
+    map_.emplace(key, Entry{instance, ++clock_});
     Trim();
     return instance;
   }
@@ -142,7 +143,7 @@ class FontCache {
   size_t Size() const { return map_.size(); }
   size_t FixedBytes() const {
     size_t bytes = 0;
-    for (const Entry& e : lru_) bytes += e.instance->FixedBytes();
+    for (const auto& [key, e] : map_) bytes += e.instance->FixedBytes();
     return bytes;
   }
   size_t OpenFaces() const {
@@ -151,17 +152,41 @@ class FontCache {
   size_t MatchesKept() const { return matches_.size(); }
   size_t GlyphBytes() const {
     size_t bytes = 0;
-    for (const Entry& e : lru_) bytes += e.instance->GlyphBytes();
+    for (const auto& [key, e] : map_) bytes += e.instance->GlyphBytes();
     return bytes;
   }
 
  private:
   struct Entry {
-    FontKey key;
     std::shared_ptr<const FontInstance> instance;
+    uint64_t lastUse = 0;  // the lookup clock at its last lookup
   };
+  using Map = std::unordered_map<FontKey, Entry, FontKeyHash>;
 
   FontCache() : library_(std::make_shared<FtLibrary>()) {}
+
+  // Gives back the least recently used instances that no one else holds while the
+  // cache is over its bounds. Over by one instance, the oldest goes; over the glyph
+  // bytes, as many of the oldest as it takes.
+  void Trim() {
+    size_t bytes = GlyphBytes();
+    auto over = [&] { return map_.size() > kFontCacheInstances || bytes > kFontCacheGlyphBytes; };
+    if (!over()) return;
+    std::vector<Map::iterator> unheld;
+    for (auto it = map_.begin(); it != map_.end(); ++it)
+      if (it->second.instance.use_count() == 1) unheld.push_back(it);
+    auto older = [](Map::iterator a, Map::iterator b) { return a->second.lastUse < b->second.lastUse; };
+    if (unheld.empty()) return;
+    if (bytes <= kFontCacheGlyphBytes && map_.size() == kFontCacheInstances + 1)
+      std::iter_swap(unheld.begin(), std::min_element(unheld.begin(), unheld.end(), older));
+    else
+      std::sort(unheld.begin(), unheld.end(), older);
+    for (Map::iterator it : unheld) {
+      if (!over()) break;
+      bytes -= it->second.instance->GlyphBytes();
+      map_.erase(it);
+    }
+  }
 
   // The face name ends within its field (as a handle's always does) and the bytes after
   // it are zero, so that equal fonts have equal keys.
@@ -171,20 +196,6 @@ class FontCache {
     size_t n = std::strlen(lf.lfFaceName);
     std::memset(lf.lfFaceName + n, 0, sizeof lf.lfFaceName - n);
     return lf;
-  }
-
-  // Gives back the least recently used instances that no one else holds while the
-  // cache is over its bounds.
-  void Trim() {
-    size_t bytes = GlyphBytes();
-    auto over = [&] { return lru_.size() > kFontCacheInstances || bytes > kFontCacheGlyphBytes; };
-    for (auto it = lru_.end(); it != lru_.begin() && over();) {
-      --it;
-      if (it->instance.use_count() > 1) continue;
-      bytes -= it->instance->GlyphBytes();
-      map_.erase(it->key);
-      it = lru_.erase(it);
-    }
   }
 
   // Makes the instance of a logical font: its named face when that can draw it, else an
@@ -305,8 +316,8 @@ class FontCache {
 
   static constexpr size_t kFacesBeforeSweep = 64;
 
-  std::list<Entry> lru_;  // the most recently used first
-  std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> map_;
+  Map map_;
+  uint64_t clock_ = 0;  // counts lookups
   std::unordered_map<std::string, std::weak_ptr<const FtFace>> faces_;  // by file and index
   std::unordered_map<std::string, std::optional<FaceFile>> matches_;
   std::shared_ptr<FtLibrary> library_;
