@@ -96,6 +96,13 @@ LOGFONTA Logical(const char* face, int pixels, int serial) {
   return lf;
 }
 
+// One making, kept out of line so that an instruction count can name it
+// (valgrind --tool=callgrind --toggle-collect=MakeInstance*).
+[[gnu::noinline]] int MakeInstance(const LOGFONTA& lf, const std::string& text, bool measure) {
+  std::shared_ptr<const FontInstance> instance = FontInstanceFor(lf);
+  return measure ? instance->Width(text.data(), int(text.size())) : instance->Metrics().height;
+}
+
 // Making an instance for a font not seen before, cycling the faces above at every size
 // from 6 to 36 points; `measure` adds the first measuring of a short string, which
 // learns its advances. The counter median_us is the median over the makings.
@@ -111,11 +118,9 @@ void BM_NewInstance(benchmark::State& state, bool measure) {
     const LOGFONTA lf = Logical(kFaces[k % 8], sizes[(k / 8) % sizes.size()], serial++);
     ++k;
     const auto start = std::chrono::steady_clock::now();
-    std::shared_ptr<const FontInstance> instance = FontInstanceFor(lf);
-    if (measure) benchmark::DoNotOptimize(instance->Width(text.data(), int(text.size())));
+    benchmark::DoNotOptimize(MakeInstance(lf, text, measure));
     const auto stop = std::chrono::steady_clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
-    benchmark::DoNotOptimize(instance.get());
   }
   std::nth_element(micros.begin(), micros.begin() + ptrdiff_t(micros.size() / 2), micros.end());
   state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];

@@ -6,6 +6,12 @@
 // like any other face. A bitmap-only face without a fitting strike falls back to an
 // outline sans face; when nothing at all can be opened, the test face stands in.
 //
+// A new instance costs little: fontconfig is asked once per face name and style (the
+// answers kept, at most kFontMatchesKept), a face file is opened once and shared by the
+// instances of all its sizes while any of them lives, and an instance loads no glyph
+// until it measures or draws one. So the cache can hold enough instances for a list
+// whose items use a hundred faces and sizes.
+//
 // Markup can name any number of faces, sizes, styles and angles, so the instances that
 // no font handle holds any more are only kept while they are few and small: the least
 // recently looked up of them go once the cache has more than kFontCacheInstances or
