@@ -134,26 +134,29 @@ TEST(FontSharedFace, ManySizesOfAFaceKeepOneFileOpen) {
 }
 
 // Markup can name any number of fonts: the cache's instances, what they hold besides
-// their glyph images, the glyph images, the files open and the answers of fontconfig
-// all stay within their bounds, and so does the heap.
-TEST(FontCacheMemory, ThousandsOfRealFontsStayWithinTheStatedBound) {
+// their glyph images, the glyph images and the files open stay within their bounds, and
+// so does the heap.
+namespace {
+// Uses the i-th of a sweep of real fonts: faces, sizes, styles, angles; returns the
+// bytes of its glyph images.
+size_t UseRealFont(int i) {
   const char* faces[] = {"Tahoma", "DejaVu Sans", "Arial", "Times New Roman", "Courier New", "Symbol"};
-  auto use = [&](int i) {
-    LOGFONTA lf = Logical(faces[i % 6], -(6 + i % 67), i % 5 == 0 ? FW_BOLD : FW_NORMAL, i % 7 == 0);
-    lf.lfEscapement = (i / 400) * 450;
-    lf.lfUnderline = uint8_t(i / 67 % 2);
-    std::shared_ptr<const FontInstance> instance = FontInstanceFor(lf);
-    instance->Width("Some text", 9);
-    instance->Glyph('A');
-    instance->Glyph('g');
-    return instance->GlyphBytes();
-  };
-  for (int i = 0; i < 600; ++i) use(i);  // the faces open and the heap warm
-  const size_t heapBefore = mallinfo2().uordblks;
+  LOGFONTA lf = Logical(faces[i % 6], -(6 + i % 67), i % 5 == 0 ? FW_BOLD : FW_NORMAL, i % 7 == 0);
+  lf.lfEscapement = (i / 400) * 450;
+  lf.lfUnderline = uint8_t(i / 67 % 2);
+  std::shared_ptr<const FontInstance> instance = FontInstanceFor(lf);
+  instance->Width("Some text", 9);
+  instance->Glyph('A');
+  instance->Glyph('g');
+  return instance->GlyphBytes();
+}
+}  // namespace
+
+TEST(FontCacheMemory, ThousandsOfRealFontsStayWithinTheStatedBound) {
   size_t last = 0;
-  for (int i = 600; i < 3600; ++i) {
-    last = use(i);
-    if (i % 500 != 0) continue;
+  for (int i = 0; i < 3000; ++i) {
+    last = UseRealFont(i);
+    if (i % 250 != 0) continue;
     EXPECT_LE(FontCacheSize(), kFontCacheInstances) << i;
     EXPECT_LE(FontCacheFixedBytes(), kFontCacheInstances * kFontInstanceFixedBytes) << i;
     EXPECT_LE(FontCacheGlyphBytes(), kFontCacheGlyphBytes + last) << i;
@@ -161,6 +164,12 @@ TEST(FontCacheMemory, ThousandsOfRealFontsStayWithinTheStatedBound) {
   }
   EXPECT_EQ(FontCacheSize(), kFontCacheInstances);
   EXPECT_GT(FontCacheFixedBytes(), kFontCacheInstances * sizeof(FontInstance));
+}
+
+TEST(FontCacheMemory, TheHeapStaysWithinTheStatedBound) {
+  for (int i = 0; i < 600; ++i) UseRealFont(i);  // the faces open, the cache full
+  const size_t heapBefore = mallinfo2().uordblks;
+  for (int i = 600; i < 3600; ++i) UseRealFont(i);
   const size_t heapAfter = mallinfo2().uordblks;
   if (heapBefore == 0 && heapAfter == 0) GTEST_SKIP() << "the allocator does not report its heap";
   // What 3000 more fonts left on the heap: at most the cache's bound with the glyph
