@@ -6,6 +6,12 @@
 // like any other face. A bitmap-only face without a fitting strike falls back to an
 // outline sans face; when nothing at all can be opened, the test face stands in.
 //
+// A new instance costs little: fontconfig is asked once per face name and style (the
+// answers kept, at most kFontMatchesKept), a face file is opened once and shared by the
+// instances of all its sizes while any of them lives, and an instance loads no glyph
+// until it measures or draws one. So the cache can hold enough instances for a list
+// whose items use a hundred faces and sizes.
+//
 // Markup can name any number of faces, sizes, styles and angles, so the instances that
 // no font handle holds any more are only kept while they are few and small: the least
 // recently looked up of them go once the cache has more than kFontCacheInstances or
@@ -30,15 +36,15 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 
@@ -92,14 +98,19 @@ struct FaceFile {
   int index = 0;
 };
 
-// The whole LOGFONTA, with the bytes after the face name's terminator zeroed.
+// The whole LOGFONTA, with the bytes after the face name's terminator zeroed, as whole
+// words for a quick hash and comparison.
 struct FontKey {
-  std::array<char, sizeof(LOGFONTA)> bytes;
-  bool operator==(const FontKey& o) const { return bytes == o.bytes; }
+  static constexpr size_t kWords = (sizeof(LOGFONTA) + 7) / 8;
+  std::array<uint64_t, kWords> words{};
+  explicit FontKey(const LOGFONTA& lf) { std::memcpy(words.data(), &lf, sizeof lf); }
+  bool operator==(const FontKey& o) const { return words == o.words; }
 };
 struct FontKeyHash {
   size_t operator()(const FontKey& k) const {
-    return std::hash<std::string_view>()(std::string_view(k.bytes.data(), k.bytes.size()));
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint64_t w : k.words) h = (h ^ w) * 0xBF58476D1CE4E5B9ull, h ^= h >> 31;
+    return size_t(h);
   }
 };
 
@@ -111,73 +122,140 @@ class FontCache {
   }
   ~FontCache() {
     map_.clear();
-    lru_.clear();
+    faces_.clear();
+    matches_.clear();
     library_.reset();
     if (bitmapSet_) FcFontSetDestroy(bitmapSet_);
     if (config_) FcConfigDestroy(config_);
   }
 
   std::shared_ptr<const FontInstance> Lookup(const LOGFONTA& requested) {
-    LOGFONTA lf = requested;
-    size_t n = strnlen(lf.lfFaceName, sizeof lf.lfFaceName);
-    if (n < sizeof lf.lfFaceName) std::memset(lf.lfFaceName + n, 0, sizeof lf.lfFaceName - n);
-    FontKey key;
-    std::memcpy(key.bytes.data(), &lf, sizeof lf);
+    const LOGFONTA lf = Normalised(requested);
+    const FontKey key(lf);
     auto it = map_.find(key);
     if (it != map_.end()) {
-      lru_.splice(lru_.begin(), lru_, it->second);  // now the most recently used
-      return it->second->instance;
+      it->second.lastUse = ++clock_;
+      return it->second.instance;
     }
-    std::shared_ptr<const FontInstance> instance = Make(lf);
-    lru_.push_front(Entry{key, instance});
-    map_.emplace(key, lru_.begin());
+    std::shared_ptr<const FontInstance> instance = Make(lf, true);
+    map_.emplace(key, Entry{instance, ++clock_});
     Trim();
     return instance;
   }
 
+  // An instance made outside the cache, on face files opened for it alone.
+  std::shared_ptr<const FontInstance> Fresh(const LOGFONTA& lf) { return Make(Normalised(lf), false); }
+
   size_t Size() const { return map_.size(); }
+  size_t FixedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, e] : map_) bytes += e.instance->FixedBytes();
+    return bytes;
+  }
+  size_t OpenFaces() const {
+    return size_t(std::count_if(faces_.begin(), faces_.end(), [](const auto& e) { return !e.second.expired(); }));
+  }
+  size_t MatchesKept() const { return matches_.size(); }
   size_t GlyphBytes() const {
     size_t bytes = 0;
-    for (const Entry& e : lru_) bytes += e.instance->GlyphBytes();
+    for (const auto& [key, e] : map_) bytes += e.instance->GlyphBytes();
     return bytes;
   }
 
  private:
   struct Entry {
-    FontKey key;
     std::shared_ptr<const FontInstance> instance;
+    uint64_t lastUse = 0;  // the lookup clock at its last lookup
   };
+  using Map = std::unordered_map<FontKey, Entry, FontKeyHash>;
 
   FontCache() : library_(std::make_shared<FtLibrary>()) {}
 
   // Gives back the least recently used instances that no one else holds while the
-  // cache is over its bounds.
+  // cache is over its bounds. Over by one instance, the oldest goes; over the glyph
+  // bytes, as many of the oldest as it takes.
   void Trim() {
     size_t bytes = GlyphBytes();
-    auto over = [&] { return lru_.size() > kFontCacheInstances || bytes > kFontCacheGlyphBytes; };
-    for (auto it = lru_.end(); it != lru_.begin() && over();) {
-      --it;
-      if (it->instance.use_count() > 1) continue;
-      bytes -= it->instance->GlyphBytes();
-      map_.erase(it->key);
-      it = lru_.erase(it);
+    auto over = [&] { return map_.size() > kFontCacheInstances || bytes > kFontCacheGlyphBytes; };
+    if (!over()) return;
+    std::vector<Map::iterator> unheld;
+    for (auto it = map_.begin(); it != map_.end(); ++it)
+      if (it->second.instance.use_count() == 1) unheld.push_back(it);
+    auto older = [](Map::iterator a, Map::iterator b) { return a->second.lastUse < b->second.lastUse; };
+    if (unheld.empty()) return;
+    if (bytes <= kFontCacheGlyphBytes && map_.size() == kFontCacheInstances + 1)
+      std::iter_swap(unheld.begin(), std::min_element(unheld.begin(), unheld.end(), older));
+    else
+      std::sort(unheld.begin(), unheld.end(), older);
+    for (Map::iterator it : unheld) {
+      if (!over()) break;
+      bytes -= it->second.instance->GlyphBytes();
+      map_.erase(it);
     }
   }
 
-  std::unique_ptr<FontInstance> Make(const LOGFONTA& lf) {
+  // The face name ends within its field (as a handle's always does) and the bytes after
+  // it are zero, so that equal fonts have equal keys.
+  static LOGFONTA Normalised(const LOGFONTA& requested) {
+    LOGFONTA lf = requested;
+    lf.lfFaceName[sizeof lf.lfFaceName - 1] = 0;
+    size_t n = std::strlen(lf.lfFaceName);
+    std::memset(lf.lfFaceName + n, 0, sizeof lf.lfFaceName - n);
+    return lf;
+  }
+
+  // Makes the instance of a logical font: its named face when that can draw it, else an
+  // outline sans face, else the test face. `shareFaces` off opens every face file anew
+  // rather than taking an open one.
+  std::unique_ptr<FontInstance> Make(const LOGFONTA& lf, bool shareFaces) {
     if (IsTestBoxName(lf.lfFaceName)) return MakeTestBoxInstance(lf);
     const char* name = lf.lfFaceName[0] ? lf.lfFaceName : "MS Sans Serif";
     int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-    if (auto face = Match({name}, weight, lf.lfItalic != 0, true))
-      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
-        return instance;
-    if (auto face = Match({"Liberation Sans", "sans-serif"}, weight, lf.lfItalic != 0, false))
-      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
-        return instance;
-    if (auto face = Match({"DejaVu Sans"}, weight, lf.lfItalic != 0, false))
-      if (auto instance = MakeFreeTypeInstance(lf, face->path, face->index, library_))
-        return instance;
+    const bool italic = lf.lfItalic != 0;
+    auto attempt = [&](std::initializer_list<const char*> families, bool withBitmapFaces) {
+      std::unique_ptr<FontInstance> instance;
+      if (const std::optional<FaceFile>& file = MatchOnce(families, weight, italic, withBitmapFaces))
+        instance = MakeFreeTypeInstance(lf, shareFaces ? Face(*file)
+                                                       : OpenFtFace(file->path, file->index, library_));
+      return instance;
+    };
+    if (auto instance = attempt({name}, true)) return instance;
+    if (auto instance = attempt({"Liberation Sans", "sans-serif"}, false)) return instance;
+    if (auto instance = attempt({"DejaVu Sans"}, false)) return instance;
     return MakeTestBoxInstance(lf);
+  }
+
+  // The open face of a file, opened now when no instance holds it.
+  std::shared_ptr<const FtFace> Face(const FaceFile& file) {
+    std::string key = file.path;
+    key.push_back('\0');
+    key += std::to_string(file.index);
+    std::weak_ptr<const FtFace>& slot = faces_[key];
+    if (std::shared_ptr<const FtFace> face = slot.lock()) return face;
+    std::shared_ptr<const FtFace> face = OpenFtFace(file.path, file.index, library_);
+    slot = face;
+    // Forget the files whose faces were closed with their last instance.
+    if (faces_.size() > kFacesBeforeSweep) std::erase_if(faces_, [](const auto& e) { return e.second.expired(); });
+    return face;
+  }
+
+  // Matches a face once per request: the answer of fontconfig does not change while the
+  // program runs. The answers kept are bounded, since markup can name any number of faces.
+  const std::optional<FaceFile>& MatchOnce(std::initializer_list<const char*> families, int weight,
+                                           bool italic, bool withBitmapFaces) {
+    std::string key;
+    for (const char* family : families) {
+      key += family;
+      key.push_back('\0');
+    }
+    key += std::to_string(weight);
+    key.push_back(italic ? 'i' : 'r');
+    key.push_back(withBitmapFaces ? 'b' : 'o');
+    auto it = matches_.find(key);
+    if (it != matches_.end()) return it->second;
+    if (matches_.size() >= kFontMatchesKept) matches_.clear();
+    return matches_.emplace(std::move(key), Match(families, weight, italic, withBitmapFaces))
+        .first->second;
   }
 
   void InitFontconfig() {
@@ -242,8 +320,12 @@ class FontCache {
     return FaceFile{reinterpret_cast<const char*>(file), index};
   }
 
-  std::list<Entry> lru_;  // the most recently used first
-  std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> map_;
+  static constexpr size_t kFacesBeforeSweep = 64;
+
+  Map map_;
+  uint64_t clock_ = 0;  // counts lookups
+  std::unordered_map<std::string, std::weak_ptr<const FtFace>> faces_;  // by file and index
+  std::unordered_map<std::string, std::optional<FaceFile>> matches_;
   std::shared_ptr<FtLibrary> library_;
   bool triedConfig_ = false;
   FcConfig* config_ = nullptr;
@@ -261,5 +343,12 @@ const FontInstance& ResolveFont(HFONT font) {
   return *font->instance;
 }
 
+std::shared_ptr<const FontInstance> FreshFontInstance(const LOGFONTA& lf) {
+  return FontCache::Get().Fresh(lf);
+}
+
 size_t FontCacheSize() { return FontCache::Get().Size(); }
+size_t FontCacheFixedBytes() { return FontCache::Get().FixedBytes(); }
+size_t FontCacheOpenFaces() { return FontCache::Get().OpenFaces(); }
+size_t FontCacheMatchesKept() { return FontCache::Get().MatchesKept(); }
 size_t FontCacheGlyphBytes() { return FontCache::Get().GlyphBytes(); }

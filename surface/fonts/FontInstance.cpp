@@ -4,6 +4,7 @@
 #include <cmath>
 
 FontInstance::FontInstance(const LOGFONTA& lf) {
+  advances_.fill(kUnknownAdvance);
   escapement_ = ((lf.lfEscapement % 3600) + 3600) % 3600;
   switch (escapement_) {
     case 0: cos_ = 1; sin_ = 0; break;
@@ -18,8 +19,29 @@ FontInstance::FontInstance(const LOGFONTA& lf) {
   }
 }
 
+int FontInstance::LearnAdvance(uint8_t byte) const {
+  const int32_t a = LoadAdvance(byte);
+  advances_[byte] = a;
+  return a;
+}
+
+int FontInstance::WidthLearning(const uint8_t* text, int count) const {
+  int64_t w = 0;
+  for (int i = 0; i < count; ++i) w += Advance(text[i]);
+  return ClampToInt32(w);
+}
+
+void FontInstance::CompleteAdvances() const {
+  int maxAdvance = 0;
+  for (int b = 0; b < 256; ++b) maxAdvance = std::max(maxAdvance, Advance(uint8_t(b)));
+  FinishMetrics(maxAdvance);
+  complete_ = true;
+}
+
+void FontInstance::SetAllAdvances(int32_t advance) { advances_.fill(std::max(0, advance)); }
+
 void FontInstance::SetUprightGlyphReach(double left, double top, double right, double bottom,
-                                        int margin) {
+                                        int margin) const {
   // The corners turned as RotateGlyph turns an image: x' = x c + y s, y' = -x s + y c.
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (int i = 0; i < 4; ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // The rasterising side of a font: GDI-style metrics, a flat table of advances for the
-// 256 Windows-1252 bytes (measuring is a table sum) and the glyph images, rendered on
-// first use and kept for the life of the instance. An instance is made for one whole
+// 256 Windows-1252 bytes (measuring is a table sum; each advance is learnt on its first
+// use, so a new instance loads no glyph) and the glyph images, rendered on first use and
+// kept for the life of the instance. An instance is made for one whole
 // LOGFONTA (face, height, weight, italic, escapement, ...) and shared between equal ones
 // (see FontInstanceFor for how long it is kept); rotated fonts (lfEscapement) are
 // separate instances with their own rotated glyphs.
@@ -11,9 +12,10 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "surface/core/Clamped.h"
 #include "surface/core/Geometry.h"
-#include <vector>
 
 #include "surface/gdi/GdiObjects.h"
 
@@ -59,33 +61,60 @@ class FontInstance {
   FontInstance(const FontInstance&) = delete;
   FontInstance& operator=(const FontInstance&) = delete;
 
+  // Every metric but maxCharWidth, which needs every advance (see FullMetrics).
   const FontMetrics& Metrics() const { return metrics_; }
-  // Advance of one byte in pixels, along the text direction.
-  int Advance(uint8_t byte) const { return advances_[byte]; }
+  // The metrics with maxCharWidth, loading every advance not yet known.
+  const FontMetrics& FullMetrics() const {
+    if (!complete_) CompleteAdvances();
+    return metrics_;
+  }
+  // Advance of one byte in pixels, along the text direction; learnt on first use.
+  int Advance(uint8_t byte) const {
+    const int32_t a = advances_[byte];
+    return a != kUnknownAdvance ? a : LearnAdvance(byte);
+  }
   // Sum of the advances of `count` bytes; the highest width when that does not fit.
   int Width(const char* text, int count) const {
     int64_t w = 0;
+    int32_t unknown = 0;
     const auto* p = reinterpret_cast<const uint8_t*>(text);
-    for (int i = 0; i < count; ++i) w += advances_[p[i]];
+    for (int i = 0; i < count; ++i) {
+      const int32_t a = advances_[p[i]];
+      w += a;
+      unknown |= a;
+    }
+    // Known advances are never negative, so a sign bit here is an unknown one.
+    if (unknown < 0) return WidthLearning(p, count);
     return ClampToInt32(w);
   }
   // The image of a byte's glyph, rendered on first use.
   const GlyphImage& Glyph(uint8_t byte) const {
-    if (!rendered_[byte]) {
-      RenderGlyph(byte, glyphs_[byte]);
+    if (!glyphs_) glyphs_ = std::make_unique<GlyphTable>();
+    GlyphTable& t = *glyphs_;
+    if (!t.rendered[byte]) {
+      RenderGlyph(byte, t.images[byte]);
       // A glyph its font made solid (the test face's boxes) needs no scan.
-      if (!glyphs_[byte].solid) MarkSolid(glyphs_[byte]);
-      rendered_[byte] = true;
-      glyphBytes_ += glyphs_[byte].coverage.size();
+      if (!t.images[byte].solid) MarkSolid(t.images[byte]);
+      t.rendered[byte] = true;
+      glyphBytes_ += t.images[byte].coverage.size();
     }
-    return glyphs_[byte];
+    return t.images[byte];
   }
   // Bytes of coverage held by the glyph images rendered so far.
   size_t GlyphBytes() const { return glyphBytes_; }
+  // Bytes the instance holds besides the glyphs' coverage: itself, its table of glyph
+  // images once one is drawn, and what its rasteriser keeps for the size.
+  size_t FixedBytes() const {
+    return SelfBytes() + (glyphs_ ? sizeof(GlyphTable) : 0);
+  }
   // A box, relative to the pen position (device space, rotation included), that holds
   // the image of every glyph: a glyph whose box meets nothing that may be drawn need not
   // be rendered. Generous rather than tight; the whole range when the face gives no bound.
-  const TRect& GlyphReach() const { return glyphReach_; }
+  // It depends on the widest advance, so the first call learns every advance.
+  const TRect& GlyphReach() const {
+    if (!complete_) CompleteAdvances();
+    return glyphReach_;
+  }
 
   // Text direction: tenths of a degree counter-clockwise, and its cosine and sine.
   int Escapement() const { return escapement_; }
@@ -98,22 +127,40 @@ class FontInstance {
  protected:
   explicit FontInstance(const LOGFONTA& lf);
   virtual void RenderGlyph(uint8_t byte, GlyphImage& out) const = 0;
+  // The advance of a byte, found the way its glyph is loaded for drawing; never negative.
+  virtual int32_t LoadAdvance(uint8_t byte) const = 0;
+  // Sets maxCharWidth and GlyphReach once every advance is known.
+  virtual void FinishMetrics(int maxAdvance) const = 0;
+  virtual size_t SelfBytes() const = 0;
 
   // Sets GlyphReach from a box around every upright glyph (text space, relative to the
   // pen position), turned by the escapement and grown by `margin` pixels.
-  void SetUprightGlyphReach(double left, double top, double right, double bottom, int margin);
+  void SetUprightGlyphReach(double left, double top, double right, double bottom, int margin) const;
+  // Gives every byte the same advance (a face that knows them all up front).
+  void SetAllAdvances(int32_t advance);
 
-  FontMetrics metrics_;
-  std::array<int32_t, 256> advances_{};
+  mutable FontMetrics metrics_;
   std::string source_;
-  TRect glyphReach_{kInt32Min / 2, kInt32Min / 2, kInt32Max / 2, kInt32Max / 2};
+  mutable TRect glyphReach_{kInt32Min / 2, kInt32Min / 2, kInt32Max / 2, kInt32Max / 2};
 
  private:
+  // Marks an advance not learnt yet; LoadAdvance never gives it.
+  static constexpr int32_t kUnknownAdvance = -1;
+  struct GlyphTable {
+    std::array<GlyphImage, 256> images;
+    std::bitset<256> rendered;
+  };
+
+  int LearnAdvance(uint8_t byte) const;
+  int WidthLearning(const uint8_t* text, int count) const;
+  void CompleteAdvances() const;
+
   int escapement_ = 0;
   double cos_ = 1.0;
   double sin_ = 0.0;
-  mutable std::array<GlyphImage, 256> glyphs_;
-  mutable std::bitset<256> rendered_;
+  mutable std::array<int32_t, 256> advances_;
+  mutable bool complete_ = false;  // every advance known, maxCharWidth and GlyphReach set
+  mutable std::unique_ptr<GlyphTable> glyphs_;
   mutable size_t glyphBytes_ = 0;
 };
 
@@ -127,10 +174,27 @@ const FontInstance& ResolveFont(HFONT font);
 // The cache keeps the instances that font handles hold, and of the others the most
 // recently looked up, as long as they are at most kFontCacheInstances in all and their
 // glyph images take at most kFontCacheGlyphBytes.
+//
+// Memory: an instance holds about 1.2 KB of its own, FreeType's state for its size
+// (about 12.5 KB for the TrueType faces here, counted as 16 KB) and, once it has drawn,
+// its table of glyph images (12 KB): at most kFontInstanceFixedBytes. So the instances
+// that no handle holds take at most kFontCacheInstances * kFontInstanceFixedBytes
+// (8 MB) besides the glyph images' kFontCacheGlyphBytes (32 MB). A face file stays open
+// while an instance uses it.
 std::shared_ptr<const FontInstance> FontInstanceFor(const LOGFONTA& lf);
-constexpr size_t kFontCacheInstances = 64;
+constexpr size_t kFontCacheInstances = 256;
 constexpr size_t kFontCacheGlyphBytes = size_t(32) << 20;
-// Number of distinct instances the cache holds, and the bytes of their glyph images
-// (for tests).
+constexpr size_t kFontInstanceFixedBytes = size_t(32) << 10;
+// Number of distinct instances the cache holds, the bytes of their glyph images and of
+// the rest of them (FontInstance::FixedBytes), and the face files open (for tests).
 size_t FontCacheSize();
 size_t FontCacheGlyphBytes();
+size_t FontCacheFixedBytes();
+size_t FontCacheOpenFaces();
+// Face names matched through fontconfig whose answers are kept, at most kFontMatchesKept.
+size_t FontCacheMatchesKept();
+constexpr size_t kFontMatchesKept = 1024;
+
+// An instance made outside the cache, on face files opened for it alone: what an instance
+// of the cache must equal (for checks).
+std::shared_ptr<const FontInstance> FreshFontInstance(const LOGFONTA& lf);

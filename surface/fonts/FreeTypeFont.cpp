@@ -27,6 +27,7 @@
 #include "surface/fonts/FontSources.h"
 
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 FtLibrary::FtLibrary() {
@@ -159,122 +160,132 @@ void ShearImage(GlyphImage& g) {
   g.coverage.swap(cov);
 }
 
-class FreeTypeInstance : public FontInstance {
- public:
-  FreeTypeInstance(const LOGFONTA& lf, std::shared_ptr<FtLibrary> lib, FT_Face face)
-      : FontInstance(lf), lib_(std::move(lib)), face_(face) {}
-  ~FreeTypeInstance() override { FT_Done_Face(face_); }
-
-  bool Setup(const LOGFONTA& lf, const std::string& path);
-
- protected:
-  void RenderGlyph(uint8_t byte, GlyphImage& out) const override;
-
- private:
-  FT_UInt LookUp(uint8_t byte) const;
-  FT_Int32 LoadFlags() const {
-    FT_Int32 flags = FT_LOAD_DEFAULT;
-    if (scalable_) flags |= FT_LOAD_NO_BITMAP;
-    if (mono_) flags |= FT_LOAD_TARGET_MONO;
-    return flags;
-  }
-
-  std::shared_ptr<FtLibrary> lib_;
-  FT_Face face_;
-  bool scalable_ = true;
-  bool symbol_ = false;
-  bool synthBold_ = false;
-  bool synthItalic_ = false;
-  bool mono_ = false;
-  std::array<FT_UInt, 256> index_{};
-};
-
-FT_UInt FreeTypeInstance::LookUp(uint8_t byte) const {
-  if (symbol_) {
-    if (FT_Select_Charmap(face_, FT_ENCODING_MS_SYMBOL) == 0) {
-      if (FT_UInt g = FT_Get_Char_Index(face_, 0xF000u + byte)) return g;
-      if (FT_UInt g = FT_Get_Char_Index(face_, byte)) return g;
+// Where a byte's glyph lies in the face: the symbol encoding on symbol faces,
+// Windows-1252 read as Unicode on the others.
+FT_UInt LookUp(FT_Face face, bool symbol, uint8_t byte) {
+  if (symbol) {
+    if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
+      if (FT_UInt g = FT_Get_Char_Index(face, 0xF000u + byte)) return g;
+      if (FT_UInt g = FT_Get_Char_Index(face, byte)) return g;
     }
-    if (FT_Select_Charmap(face_, FT_ENCODING_APPLE_ROMAN) == 0)
-      if (FT_UInt g = FT_Get_Char_Index(face_, byte)) return g;
-    if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) == 0) {
-      if (FT_UInt g = FT_Get_Char_Index(face_, 0xF000u + byte)) return g;
+    if (FT_Select_Charmap(face, FT_ENCODING_APPLE_ROMAN) == 0)
+      if (FT_UInt g = FT_Get_Char_Index(face, byte)) return g;
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+      if (FT_UInt g = FT_Get_Char_Index(face, 0xF000u + byte)) return g;
       char32_t u = byte >= 0x20 ? kSymbolToUnicode[byte - 0x20] : 0;
       if (u)
-        if (FT_UInt g = FT_Get_Char_Index(face_, u)) return g;
-      return FT_Get_Char_Index(face_, byte);
+        if (FT_UInt g = FT_Get_Char_Index(face, u)) return g;
+      return FT_Get_Char_Index(face, byte);
     }
     return 0;
   }
-  if (face_->charmap && face_->charmap->encoding == FT_ENCODING_UNICODE)
-    return FT_Get_Char_Index(face_, Cp1252ToUnicode(byte));
-  return FT_Get_Char_Index(face_, byte);
+  if (face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE)
+    return FT_Get_Char_Index(face, Cp1252ToUnicode(byte));
+  return FT_Get_Char_Index(face, byte);
 }
 
-bool FreeTypeInstance::Setup(const LOGFONTA& lf, const std::string& path) {
-  source_ = path;
-  scalable_ = FT_IS_SCALABLE(face_);
+// An instance is one size of a shared face: its own FreeType size object, made active
+// before each glyph is loaded, since the face's other instances use the face too.
+class FreeTypeInstance : public FontInstance {
+ public:
+  FreeTypeInstance(const LOGFONTA& lf, std::shared_ptr<const FtFace> face)
+      : FontInstance(lf), face_(std::move(face)) {}
+  ~FreeTypeInstance() override {
+    if (size_) FT_Done_Size(size_);
+  }
+
+  bool Setup(const LOGFONTA& lf);
+
+ protected:
+  void RenderGlyph(uint8_t byte, GlyphImage& out) const override;
+  int32_t LoadAdvance(uint8_t byte) const override;
+  void FinishMetrics(int maxAdvance) const override;
+  size_t SelfBytes() const override { return sizeof *this + kSizeStateBytes; }
+
+ private:
+  // What FreeType keeps for a size of a TrueType face (its copy of the control values,
+  // storage, function tables, twilight points and the interpreter's context), about
+  // 12.5 KB for the faces here; a generous figure for the cache's memory bound.
+  static constexpr size_t kSizeStateBytes = 16 << 10;
+
+  FT_Int32 LoadFlags() const {
+    FT_Int32 flags = FT_LOAD_DEFAULT;
+    if (face_->scalable) flags |= FT_LOAD_NO_BITMAP;
+    if (mono_) flags |= FT_LOAD_TARGET_MONO;
+    return flags;
+  }
+  // Loads a byte's glyph at this instance's size into the face's glyph slot.
+  bool Load(uint8_t byte) const {
+    if (face_->face->size != size_) FT_Activate_Size(size_);
+    return FT_Load_Glyph(face_->face, face_->index[byte], LoadFlags()) == 0;
+  }
+
+  std::shared_ptr<const FtFace> face_;
+  FT_Size size_ = nullptr;
+  double scale_ = 1;  // pixels per font unit
+  bool synthBold_ = false;
+  bool synthItalic_ = false;
+  bool mono_ = false;
+};
+
+bool FreeTypeInstance::Setup(const LOGFONTA& lf) {
+  const FtFace& f = *face_;
+  FT_Face face = f.face;
+  source_ = f.path;
   mono_ = lf.lfQuality == 3;  // NONANTIALIASED_QUALITY
-  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
-  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HHEA));
-  if (os2 && os2->version == 0xFFFF) os2 = nullptr;
+  if (FT_New_Size(face, &size_) != 0) {
+    size_ = nullptr;
+    return false;
+  }
+  if (FT_Activate_Size(size_) != 0) return false;
+  const TT_OS2* os2 = f.os2;
+  const TT_HoriHeader* hhea = f.hhea;
 
   FontMetrics& m = metrics_;
-  double upem = face_->units_per_EM ? face_->units_per_EM : 2048;
-  double scale = 1;  // pixels per font unit
-  if (!scalable_) {
-    int found = -1;
-    for (int i = 0; i < face_->num_fixed_sizes && found < 0; ++i) {
-      if (FT_Select_Size(face_, i) != 0) continue;
-      int asc = int((face_->size->metrics.ascender + 32) >> 6);
-      int desc = int((-face_->size->metrics.descender + 32) >> 6);
-      if ((lf.lfHeight < 0 && asc == -int64_t(lf.lfHeight)) || (lf.lfHeight > 0 && asc + desc == lf.lfHeight) ||
-          (lf.lfHeight == 0 && asc == kDefaultEm)) {
-        found = i;
-        m.ascent = asc;
-        m.descent = desc;
-        m.height = asc + desc;
-        m.internalLeading = desc;
-        m.externalLeading = std::max(0, int((face_->size->metrics.height + 32) >> 6) - m.height);
-        scale = face_->size->metrics.y_ppem / upem;
+  double upem = face->units_per_EM ? face->units_per_EM : 2048;
+  if (!f.scalable) {
+    const FtFace::Strike* found = nullptr;
+    for (const FtFace::Strike& s : f.strikes) {
+      if ((lf.lfHeight < 0 && s.ascent == -int64_t(lf.lfHeight)) ||
+          (lf.lfHeight > 0 && s.ascent + s.descent == lf.lfHeight) ||
+          (lf.lfHeight == 0 && s.ascent == kDefaultEm)) {
+        found = &s;
+        break;
       }
     }
-    if (found < 0) return false;
+    if (!found || FT_Select_Size(face, found->index) != 0) return false;
+    m.ascent = found->ascent;
+    m.descent = found->descent;
+    m.height = m.ascent + m.descent;
+    m.internalLeading = m.descent;
+    m.externalLeading = std::max(0, found->lineHeight - m.height);
+    scale_ = found->yPpem / upem;
   } else {
     double winA = 0, winD = 0;
     if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
       winA = os2->usWinAscent;
       winD = os2->usWinDescent;
     } else {
-      winA = face_->ascender;
-      winD = -face_->descender;
+      winA = face->ascender;
+      winD = -face->descender;
     }
     double em = std::clamp(RequestedEm(lf.lfHeight, winA + winD, upem), 1.0, double(kMaxEm));
-    if (FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0) return false;
-    scale = em / upem;
-    m.ascent = RoundScaled(winA, scale);
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0) return false;
+    scale_ = em / upem;
+    m.ascent = RoundScaled(winA, scale_);
     m.descent = lf.lfHeight > 0 && lf.lfHeight <= kMaxEm ? lf.lfHeight - m.ascent
-                                                         : RoundScaled(winD, scale);
+                                                         : RoundScaled(winD, scale_);
     m.height = m.ascent + m.descent;
     m.internalLeading = std::max(0, m.height - int(std::lround(em)));
     double gap = hhea ? hhea->Line_Gap : 0;
     double hheaCell = hhea ? hhea->Ascender - hhea->Descender : winA + winD;
-    m.externalLeading = std::max(0, RoundScaled(gap - ((winA + winD) - hheaCell), scale));
+    m.externalLeading = std::max(0, RoundScaled(gap - ((winA + winD) - hheaCell), scale_));
   }
-
-  // Character mapping.
-  bool symbolCmap = false;
-  for (int i = 0; i < face_->num_charmaps; ++i)
-    if (face_->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) symbolCmap = true;
-  symbol_ = symbolCmap || (os2 && (os2->ulCodePageRange1 & 0x80000000u) &&
-                           !(os2->ulCodePageRange1 & 1u));
-  if (!symbol_) FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
-  for (int b = 0; b < 256; ++b) index_[size_t(b)] = LookUp(uint8_t(b));
 
   // Styles.
   int weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-  bool faceBold = (face_->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->usWeightClass >= 600);
-  bool faceItalic = (face_->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  bool faceBold = (face->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->usWeightClass >= 600);
+  bool faceItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
   synthBold_ = weight >= 600 && !faceBold;
   synthItalic_ = lf.lfItalic && !faceItalic;
   m.weight = weight;
@@ -283,55 +294,58 @@ bool FreeTypeInstance::Setup(const LOGFONTA& lf, const std::string& path) {
   m.strikeOut = lf.lfStrikeOut != 0;
 
   // Decoration lines.
-  m.underlineThickness = std::max(1, RoundScaled(face_->underline_thickness, scale));
-  int under = face_->underline_position ? RoundScaled(-face_->underline_position, scale) : 1;
+  m.underlineThickness = std::max(1, RoundScaled(face->underline_thickness, scale_));
+  int under = face->underline_position ? RoundScaled(-face->underline_position, scale_) : 1;
   m.underlinePos = std::max(1, under - m.underlineThickness / 2);
   if (m.underlinePos + m.underlineThickness > m.descent)
     m.underlinePos = std::max(0, m.descent - m.underlineThickness);
   if (os2 && os2->yStrikeoutSize > 0) {
-    m.strikeOutThickness = std::max(1, RoundScaled(os2->yStrikeoutSize, scale));
-    m.strikeOutPos = -std::max(1, RoundScaled(os2->yStrikeoutPosition, scale));
+    m.strikeOutThickness = std::max(1, RoundScaled(os2->yStrikeoutSize, scale_));
+    m.strikeOutPos = -std::max(1, RoundScaled(os2->yStrikeoutPosition, scale_));
   } else {
     m.strikeOutThickness = m.underlineThickness;
     m.strikeOutPos = -std::max(1, m.ascent / 3);
   }
 
-  // Advances: hinted, whole pixels, along the unrotated text.
-  int maxW = 0;
-  for (int b = 0; b < 256; ++b) {
-    int adv = 0;
-    if (FT_Load_Glyph(face_, index_[size_t(b)], LoadFlags()) == 0)
-      adv = int((face_->glyph->advance.x + 32) >> 6);
-    if (synthBold_) adv += 1;
-    advances_[size_t(b)] = adv;
-    maxW = std::max(maxW, adv);
-  }
-  m.maxCharWidth = maxW;
-  if (scalable_ && os2 && os2->xAvgCharWidth > 0)
-    m.aveCharWidth = std::max(1, RoundScaled(os2->xAvgCharWidth, scale) + (synthBold_ ? 1 : 0));
+  // The advances are learnt on use; maxCharWidth and GlyphReach once all are known.
+  if (f.scalable && os2 && os2->xAvgCharWidth > 0)
+    m.aveCharWidth = std::max(1, RoundScaled(os2->xAvgCharWidth, scale_) + (synthBold_ ? 1 : 0));
   else
-    m.aveCharWidth = std::max(1, advances_['x']);
+    m.aveCharWidth = std::max(1, Advance('x'));
+  return true;
+}
 
+// Hinted, whole pixels, along the unrotated text: the advance of the glyph as it is
+// loaded for drawing.
+int32_t FreeTypeInstance::LoadAdvance(uint8_t byte) const {
+  int adv = 0;
+  if (Load(byte)) adv = int((face_->face->glyph->advance.x + 32) >> 6);
+  if (synthBold_) adv += 1;
+  return std::max(0, adv);
+}
+
+void FreeTypeInstance::FinishMetrics(int maxW) const {
+  FontMetrics& m = metrics_;
+  m.maxCharWidth = maxW;
   // Where glyphs can lie: the face's bounding box (scalable faces) and the cell, grown by
   // a whole cell on every side, which covers hinting, synthetic styles and a bounding
   // box that a face states too small.
+  FT_Face face = face_->face;
   double left = 0, top = -m.ascent, right = maxW, bottom = m.descent;
-  if (scalable_) {
-    left = std::min(left, face_->bbox.xMin * scale);
-    right = std::max(right, face_->bbox.xMax * scale);
-    top = std::min(top, -face_->bbox.yMax * scale);
-    bottom = std::max(bottom, -face_->bbox.yMin * scale);
+  if (face_->scalable) {
+    left = std::min(left, face->bbox.xMin * scale_);
+    right = std::max(right, face->bbox.xMax * scale_);
+    top = std::min(top, -face->bbox.yMax * scale_);
+    bottom = std::max(bottom, -face->bbox.yMin * scale_);
   }
   SetUprightGlyphReach(left, top, right, bottom, std::max(m.height, maxW) + 2);
-  return true;
 }
 
 void FreeTypeInstance::RenderGlyph(uint8_t byte, GlyphImage& out) const {
   out = GlyphImage{};
   if (byte < 0x20) return;  // control bytes draw nothing
-  FT_UInt index = index_[byte];
-  if (FT_Load_Glyph(face_, index, LoadFlags()) != 0) return;
-  FT_GlyphSlot slot = face_->glyph;
+  if (!Load(byte)) return;
+  FT_GlyphSlot slot = face_->face->glyph;
   FT_Render_Mode mode = mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     if (synthItalic_) {
@@ -358,12 +372,53 @@ void FreeTypeInstance::RenderGlyph(uint8_t byte, GlyphImage& out) const {
 }
 }  // namespace
 
-std::unique_ptr<FontInstance> MakeFreeTypeInstance(const LOGFONTA& lf, const std::string& path,
-                                                   int index, std::shared_ptr<FtLibrary> library) {
+FtFace::~FtFace() {
+  if (face) FT_Done_Face(face);
+}
+
+std::shared_ptr<const FtFace> OpenFtFace(const std::string& path, int index,
+                                         std::shared_ptr<FtLibrary> library) {
   if (!library || !library->library) return nullptr;
-  FT_Face face = nullptr;
-  if (FT_New_Face(library->library, path.c_str(), index, &face) != 0) return nullptr;
-  auto instance = std::make_unique<FreeTypeInstance>(lf, std::move(library), face);
-  if (!instance->Setup(lf, path)) return nullptr;
+  auto f = std::make_shared<FtFace>();
+  f->library = std::move(library);
+  if (FT_New_Face(f->library->library, path.c_str(), index, &f->face) != 0) {
+    f->face = nullptr;
+    return nullptr;
+  }
+  FT_Face face = f->face;
+  f->path = path;
+  f->scalable = FT_IS_SCALABLE(face);
+  f->os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  f->hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  if (f->os2 && f->os2->version == 0xFFFF) f->os2 = nullptr;
+
+  // The strikes of a bitmap-only face, as the face's own size object selects them.
+  if (!f->scalable) {
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+      if (FT_Select_Size(face, i) != 0) continue;
+      const FT_Size_Metrics& sm = face->size->metrics;
+      f->strikes.push_back(FtFace::Strike{i, int((sm.ascender + 32) >> 6),
+                                          int((-sm.descender + 32) >> 6),
+                                          int((sm.height + 32) >> 6), double(sm.y_ppem)});
+    }
+  }
+
+  // Character mapping.
+  bool symbolCmap = false;
+  for (int i = 0; i < face->num_charmaps; ++i)
+    if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) symbolCmap = true;
+  const TT_OS2* os2 = f->os2;
+  f->symbol = symbolCmap || (os2 && (os2->ulCodePageRange1 & 0x80000000u) &&
+                             !(os2->ulCodePageRange1 & 1u));
+  if (!f->symbol) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  for (int b = 0; b < 256; ++b) f->index[size_t(b)] = LookUp(face, f->symbol, uint8_t(b));
+  return f;
+}
+
+std::unique_ptr<FontInstance> MakeFreeTypeInstance(const LOGFONTA& lf,
+                                                   std::shared_ptr<const FtFace> face) {
+  if (!face) return nullptr;
+  auto instance = std::make_unique<FreeTypeInstance>(lf, std::move(face));
+  if (!instance->Setup(lf)) return nullptr;
   return instance;
 }

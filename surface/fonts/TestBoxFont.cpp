@@ -43,7 +43,7 @@ class TestBoxInstance : public FontInstance {
     m.underlineThickness = 1;
     m.strikeOutPos = -(m.ascent / 2);
     m.strikeOutThickness = 1;
-    advances_.fill(em);
+    SetAllAdvances(em);
     source_ = "TestBox";
     SetUprightGlyphReach(0, -m.ascent, em, m.descent, 1);
   }
@@ -61,6 +61,10 @@ class TestBoxInstance : public FontInstance {
     // Rotated by taking the nearest pixel, the box stays without anti-aliasing.
     out.solid = !out.Empty();
   }
+  int32_t LoadAdvance(uint8_t) const override { return em_; }
+  // Every advance is the em, set up front with maxCharWidth and GlyphReach.
+  void FinishMetrics(int) const override {}
+  size_t SelfBytes() const override { return sizeof *this; }
 
  private:
   int em_ = kDefaultEm;

@@ -631,7 +631,7 @@ bool GetTextExtentExPointA(HDC dc, const char* text, int count, int maxExtent, i
 
 bool GetTextMetricsA(HDC dc, TEXTMETRICA* tm) {
   if (!dc || !tm) return false;
-  const FontMetrics& m = ResolveFont(dc->font).Metrics();
+  const FontMetrics& m = ResolveFont(dc->font).FullMetrics();
   tm->tmHeight = m.height;
   tm->tmAscent = m.ascent;
   tm->tmDescent = m.descent;
