@@ -15,7 +15,16 @@ scripts/install-deps.sh
 dir=build/bench
 [ $clean = 1 ] && rm -rf "$dir"
 # No -Werror: at -O3 GCC 12 warns about library code it inlines (-Wrestrict false alarms).
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHTMCOMBO_BENCH=ON -DHTMCOMBO_TESTS=OFF \
-  >/dev/null
-cmake --build "$dir" -j "${BENCH_JOBS:-$(nproc)}" --target bench_engine >/dev/null
+# The build's output is shown only when it fails, so that the tables stand alone.
+quietly() {
+  local out
+  if ! out=$("$@" 2>&1); then
+    printf '%s\n' "$out" >&2
+    echo "failed: $*" >&2
+    exit 1
+  fi
+}
+quietly cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHTMCOMBO_BENCH=ON \
+  -DHTMCOMBO_TESTS=OFF
+quietly cmake --build "$dir" -j "${BENCH_JOBS:-$(nproc)}" --target bench_engine
 "$dir/bench/engine/bench_engine" "$@" | tee "$dir/engine-bench.md"
