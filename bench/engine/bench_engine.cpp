@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/engine/BenchItems.h"
+#include "bench/engine/CountedRuns.h"
 #include "bench/engine/EngineSide.h"
 #include "bench/engine/InterleavedTiming.h"
 #include "bench/engine/PangoSide.h"
@@ -54,17 +55,24 @@ struct Options {
   int variedChunk = 500;
   int variedSeconds = 120;
   bool checkGoals = false;
+  int countedCalls = 0;    // --count: the calls of a counted run
+  std::string countsDir;   // --read-counts: where callgrind left its profiles
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: bench_engine [--rounds N] [--batch-us N] [--varied-items N] "
                "[--varied-seconds N] [--check-goals]\n"
+               "       bench_engine --count N            (under callgrind: N calls per dump)\n"
+               "       bench_engine --count N --read-counts DIR   (tables from those dumps)\n"
                "  --rounds N          interleaved rounds per item and operation (101)\n"
                "  --batch-us N        aimed microseconds of one side's batch in a round (50)\n"
                "  --varied-items N    items of the varied-font list, 0 to skip it (100000)\n"
                "  --varied-seconds N  stop the varied-font lists after about N seconds (120)\n"
-               "  --check-goals       exit status 1 when a goal is missed\n");
+               "  --check-goals       exit status 1 when a goal is missed\n"
+               "Counted, each item and operation is called N times and callgrind writes one\n"
+               "profile per item and operation; --read-counts prints the tables from their\n"
+               "instruction counts, which the machine's load does not change.\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -88,13 +96,18 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (!number(o.variedItems, 0)) return false;
     } else if (a == "--varied-seconds") {
       if (!number(o.variedSeconds, 1)) return false;
+    } else if (a == "--count") {
+      if (!number(o.countedCalls, 1)) return false;
+    } else if (a == "--read-counts") {
+      if (i + 1 >= argc) return false;
+      o.countsDir = argv[++i];
     } else if (a == "--check-goals") {
       o.checkGoals = true;
     } else {
       return false;
     }
   }
-  return true;
+  return o.countsDir.empty() || o.countedCalls > 0;
 }
 
 // ---- the machine --------------------------------------------------------------------
@@ -251,9 +264,8 @@ void ForEachClassAndAll(const std::vector<ItemResult>& results, Row row) {
   row("all items", Summarise(results, ItemClass::Text, true));
 }
 
-void PrintRatioTable(const std::vector<ItemResult>& results) {
-  std::printf("Ratios (median over items of each item's median over rounds; in brackets the "
-              "medians of the items' first and third quartiles over rounds):\n\n");
+void PrintRatioTable(const std::vector<ItemResult>& results, const char* caption) {
+  std::printf("%s\n\n", caption);
   std::printf("| items | n | measure: × Pango | worst item | paint incl. fill: × Pango | worst item "
               "| paint without fill | hit test / measure (median, worst) |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
@@ -266,12 +278,13 @@ void PrintRatioTable(const std::vector<ItemResult>& results) {
   std::printf("\n");
 }
 
-void PrintTimeTable(const std::vector<ItemResult>& results, const char* engineFace) {
-  std::printf("Times per call, median over items (information only; the load moves them), "
-              "engine in %s:\n\n",
-              engineFace);
-  std::printf("| items | engine measure µs | Pango layout µs | engine paint µs | Pango layout + "
-              "paint µs | engine hit test µs |\n");
+// The per-call figures in `unit` (µs from nanoseconds, or thousands of instructions).
+void PrintPerCallTable(const std::vector<ItemResult>& results, const char* title,
+                       const char* unit) {
+  std::printf("%s\n\n", title);
+  std::printf("| items | engine measure %s | Pango layout %s | engine paint %s | Pango layout + "
+              "paint %s | engine hit test %s |\n",
+              unit, unit, unit, unit, unit);
   std::printf("|---|---|---|---|---|---|\n");
   ForEachClassAndAll(results, [](const char* name, const Summary& s) {
     std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f |\n", name, s.engineMeasureNs / 1000,
@@ -377,6 +390,39 @@ bool PrintGoals(const std::vector<ItemResult>& results, const VariedFontResult* 
   return met;
 }
 
+// The tables of a counted run, from callgrind's profiles.
+int PrintCounted(const Options& o) {
+  const std::vector<CountedRatios> counts = ReadCounts(o.countsDir, o.countedCalls);
+  std::vector<ItemResult> results;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (!counts[i].complete) continue;
+    ItemResult r;
+    r.item = &BenchItems()[i];
+    r.cls = ClassOf(*r.item);
+    r.measure = counts[i].measure;
+    r.paint = counts[i].paint;
+    r.paintBare = counts[i].paintBare;
+    r.hit = counts[i].hit;
+    results.push_back(r);
+  }
+  if (results.size() != BenchItems().size()) {
+    std::fprintf(stderr, "bench_engine: %zu of %zu items have all their counts in %s\n",
+                 results.size(), BenchItems().size(), o.countsDir.c_str());
+    return 1;
+  }
+  std::printf("### Instructions (callgrind, %d calls per item and operation)\n\n",
+              o.countedCalls);
+  PrintRatioTable(results,
+                  "Ratios of instructions per call, median over items (counts do not vary, so "
+                  "the brackets hold the ratio itself). Time in the kernel is not counted: the "
+                  "shell icons' file look-ups cost more than the count shows.");
+  PrintPerCallTable(results, "Instructions per call, median over items:", "k instr.");
+  PrintWorstItems(results);
+  std::printf("Goals, in instructions:\n\n");
+  PrintGoals(results, nullptr);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -385,6 +431,7 @@ int main(int argc, char** argv) {
     Usage();
     return 64;
   }
+  if (!o.countsDir.empty()) return PrintCounted(o);
   EngineSide engine(kFairFace);
   PangoSide pango(kFairFace.name, kFairPixels);
 
@@ -397,6 +444,11 @@ int main(int argc, char** argv) {
     pangoItems.push_back(pango.Add(item, std::move(pictures)));
   }
 
+  if (o.countedCalls > 0) {
+    RunCounted(engine, pango, pangoItems, o.countedCalls);
+    return 0;
+  }
+
   std::printf("## Engine speed against Pango\n\n");
   PrintMachine();
   std::printf("%zu items (%d of the demo), %d rounds per item and operation, batches of about "
@@ -406,8 +458,13 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   const std::vector<ItemResult> fair = RunItems(engine, pango, pangoItems, o);
-  PrintRatioTable(fair);
-  PrintTimeTable(fair, "DejaVu Sans 11 px");
+  PrintRatioTable(fair,
+                  "Ratios (median over items of each item's median over rounds; in brackets the "
+                  "medians of the items' first and third quartiles over rounds):");
+  PrintPerCallTable(fair,
+                    "Times per call, median over items (information only; the load moves them), "
+                    "engine in DejaVu Sans 11 px:",
+                    "µs");
   PrintWorstItems(fair);
   std::fflush(stdout);
 
