@@ -29,40 +29,43 @@ const char* const kOperationNames[kOperations] = {
     "engine-measure", "pango-measure", "engine-paint", "pango-paint",
     "engine-paint-bare", "pango-paint-bare", "engine-hit"};
 
-const TPoint kHitPoint{100, 8};
-
-void Counted(int item, Operation op, int calls, auto call) {
+void Counted(int item, Operation op, int calls, bool dumps, auto call) {
   call();  // warm-up: pictures decoded, glyphs rendered, caches filled
 #ifdef BENCH_HAVE_CALLGRIND
-  CALLGRIND_ZERO_STATS;
+  if (dumps) CALLGRIND_ZERO_STATS;
 #endif
   for (int i = 0; i < calls; ++i) call();
 #ifdef BENCH_HAVE_CALLGRIND
-  char label[64];
-  std::snprintf(label, sizeof label, "item %d %s", item, kOperationNames[op]);
-  CALLGRIND_DUMP_STATS_AT(label);
+  if (dumps) {
+    char label[64];
+    std::snprintf(label, sizeof label, "item %d %s", item, kOperationNames[op]);
+    CALLGRIND_DUMP_STATS_AT(label);
+  }
 #else
   (void)item;
   (void)op;
+  (void)dumps;
 #endif
 }
 
 }  // namespace
 
 void RunCounted(EngineSide& engine, PangoSide& pango, const std::vector<int>& pangoItems,
-                int calls) {
+                int calls, int itemCount, bool dumps) {
   const std::vector<BenchItem>& items = BenchItems();
-  for (size_t i = 0; i < items.size(); ++i) {
+  const int height = kPaintMaxHeight;  // every item drawn whole in the warm-up
+  for (size_t i = 0; i < items.size() && int(i) < itemCount; ++i) engine.WarmUp(items[i].markup, height);
+  for (size_t i = 0; i < items.size() && int(i) < itemCount; ++i) {
     const String markup = items[i].markup;
     const int id = pangoItems[i], n = int(i);
     const int h = std::min(engine.Measure(markup) + 4, kPaintMaxHeight);
-    Counted(n, EngineMeasure, calls, [&] { gCountedSink = engine.Measure(markup); });
-    Counted(n, PangoMeasure, calls, [&] { gCountedSink = pango.Measure(id); });
-    Counted(n, EnginePaint, calls, [&] { engine.Paint(markup, h, true); });
-    Counted(n, PangoPaint, calls, [&] { pango.Paint(id, h, true); });
-    Counted(n, EnginePaintBare, calls, [&] { engine.Paint(markup, h, false); });
-    Counted(n, PangoPaintBare, calls, [&] { pango.Paint(id, h, false); });
-    Counted(n, EngineHit, calls, [&] { gCountedSink = engine.HitTest(markup, h, kHitPoint); });
+    Counted(n, EngineMeasure, calls, dumps, [&] { gCountedSink = engine.Measure(markup); });
+    if (dumps) Counted(n, PangoMeasure, calls, dumps, [&] { gCountedSink = pango.Measure(id); });
+    Counted(n, EnginePaint, calls, dumps, [&] { engine.Paint(markup, h, true); });
+    if (dumps) Counted(n, PangoPaint, calls, dumps, [&] { pango.Paint(id, h, true); });
+    Counted(n, EnginePaintBare, calls, dumps, [&] { engine.Paint(markup, h, false); });
+    if (dumps) Counted(n, PangoPaintBare, calls, dumps, [&] { pango.Paint(id, h, false); });
+    Counted(n, EngineHit, calls, dumps, [&] { gCountedSink = engine.HitTest(markup, h, kHitPoint); });
   }
 }
 

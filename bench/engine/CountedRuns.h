@@ -16,11 +16,13 @@ struct CountedRatios {
   bool complete = false;                      // every operation of the item was counted
 };
 
-// `calls` calls of every operation on every item (the first ones unmeasured, to warm
-// the caches up). Outside callgrind the calls run without a profile, which lets
-// a sampling profiler watch them.
+// `calls` calls of every operation on each of the first `itemCount` items (after one
+// unmeasured call, to warm the caches up), with a profile dumped per item and operation
+// when `dumps` is set. Without dumps only the engine's operations run, for a profiler
+// that watches the whole run; the fonts and pictures made on the first calls weigh
+// little there when `calls` is large.
 void RunCounted(EngineSide& engine, PangoSide& pango, const std::vector<int>& pangoItems,
-                int calls);
+                int calls, int itemCount, bool dumps);
 
 // The profiles callgrind wrote into `dir` for RunCounted, one entry per item (in item
 // order); empty when none is found.

@@ -108,6 +108,15 @@ bool EngineSide::HitTest(const String& markup, int height, TPoint point) {
                          /*hitTestOnly=*/true, /*measureOnly=*/false, /*selected=*/true);
 }
 
+void EngineSide::WarmUp(const String& markup, int height) {
+  pictures_->Call(scratch_.Canvas(), markup, TRect{0, 0, kBoxWidth, 1000}, TPoint{0, 0},
+                  /*hitTestOnly=*/true, /*measureOnly=*/true, /*selected=*/true);
+  pictures_->Call(target_.Canvas(), markup, TRect{2, 0, kBoxWidth + 2, height}, TPoint{0, 0},
+                  /*hitTestOnly=*/false, /*measureOnly=*/false, /*selected=*/false);
+  pictures_->Call(scratch_.Canvas(), markup, TRect{0, 0, kBoxWidth, height}, kHitPoint,
+                  /*hitTestOnly=*/true, /*measureOnly=*/false, /*selected=*/true);
+}
+
 TSize EngineSide::TextSize(const std::string& text) { return scratch_.Canvas().TextExtent(text); }
 
 std::string EngineSide::FaceSource() { return ResolveFont(scratch_.Canvas().Font().Handle()).Source(); }

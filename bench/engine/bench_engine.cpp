@@ -41,8 +41,6 @@ namespace {
 constexpr FaceChoice kFairFace{"DejaVu Sans", -11};
 constexpr FaceChoice kDemoFace{"MS Sans Serif", -11};
 constexpr int kFairPixels = 11;
-const TPoint kHitPoint{100, 8};
-
 // The goals the tables are read against.
 constexpr double kMeasureGoal = 40, kMeasureItemGoal = 20, kPaintGoal = 12, kHitGoal = 1.3,
                  kVariedGoal = 3;
@@ -56,6 +54,8 @@ struct Options {
   int variedSeconds = 120;
   bool checkGoals = false;
   int countedCalls = 0;    // --count: the calls of a counted run
+  bool demoOnly = false;   // --demo-only: a counted run of the demo's items alone
+  bool dumps = true;       // --profile: a counted run without a dump per item
   std::string countsDir;   // --read-counts: where callgrind left its profiles
 };
 
@@ -63,7 +63,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: bench_engine [--rounds N] [--batch-us N] [--varied-items N] "
                "[--varied-seconds N] [--check-goals]\n"
-               "       bench_engine --count N            (under callgrind: N calls per dump)\n"
+               "       bench_engine --count N [--demo-only]   (under callgrind: N calls per dump)\n"
+               "       bench_engine --profile N [--demo-only] (the same calls, no dumps)\n"
                "       bench_engine --count N --read-counts DIR   (tables from those dumps)\n"
                "  --rounds N          interleaved rounds per item and operation (101)\n"
                "  --batch-us N        aimed microseconds of one side's batch in a round (50)\n"
@@ -98,6 +99,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (!number(o.variedSeconds, 1)) return false;
     } else if (a == "--count") {
       if (!number(o.countedCalls, 1)) return false;
+    } else if (a == "--profile") {
+      if (!number(o.countedCalls, 1)) return false;
+      o.dumps = false;
+    } else if (a == "--demo-only") {
+      o.demoOnly = true;
     } else if (a == "--read-counts") {
       if (i + 1 >= argc) return false;
       o.countsDir = argv[++i];
@@ -445,7 +451,8 @@ int main(int argc, char** argv) {
   }
 
   if (o.countedCalls > 0) {
-    RunCounted(engine, pango, pangoItems, o.countedCalls);
+    RunCounted(engine, pango, pangoItems, o.countedCalls,
+               o.demoOnly ? kDemoItemCount : int(BenchItems().size()), o.dumps);
     return 0;
   }
 
