@@ -64,7 +64,7 @@ void Usage() {
                "usage: bench_engine [--rounds N] [--batch-us N] [--varied-items N] "
                "[--varied-seconds N] [--check-goals]\n"
                "       bench_engine --count N [--demo-only]   (under callgrind: N calls per dump)\n"
-               "       bench_engine --profile N [--demo-only] (the same calls, no dumps)\n"
+               "       bench_engine --profile N [--demo-only] (the engine's calls alone, no dumps)\n"
                "       bench_engine --count N --read-counts DIR   (tables from those dumps)\n"
                "  --rounds N          interleaved rounds per item and operation (101)\n"
                "  --batch-us N        aimed microseconds of one side's batch in a round (50)\n"
