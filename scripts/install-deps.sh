@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config file dpkg-dev
   libfreetype-dev libfontconfig-dev libsdl2-dev libpng-dev libjpeg62-turbo-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpango1.0-dev libcairo2-dev
+  libpango1.0-dev libcairo2-dev valgrind
   fonts-wine fonts-liberation2 fonts-dejavu-core
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
   clang libclang-rt-14-dev
