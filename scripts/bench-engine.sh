@@ -22,7 +22,6 @@ done
 scripts/install-deps.sh
 dir=build/bench
 [ $clean = 1 ] && rm -rf "$dir"
-# No -Werror: at -O3 GCC 12 warns about library code it inlines (-Wrestrict false alarms).
 # The build's output is shown only when it fails, so that the tables stand alone.
 quietly() {
   local out

@@ -150,9 +150,14 @@ std::string IcuLocaleForPosixName(std::string_view name) {
   if (!languageOk || !territoryOk) return "root";
 
   std::string locale = LowerCase(language);
-  if (std::string_view script = ScriptOfModifier(modifier); !script.empty())
-    locale += "_" + std::string(script);
-  if (!territory.empty()) locale += "_" + UpperCase(territory);
+  if (std::string_view script = ScriptOfModifier(modifier); !script.empty()) {
+    locale += '_';
+    locale += script;
+  }
+  if (!territory.empty()) {
+    locale += '_';
+    locale += UpperCase(territory);
+  }
   return locale;
 }
 

@@ -52,7 +52,10 @@ inline void ForEachFlippedPicture(const DamagedPicture& f) {
         const size_t at = random() % span;
         const int bit = int(random() % 8);
         damaged[at] ^= uint8_t(1 << bit);
-        name += " " + std::to_string(at) + "." + std::to_string(bit);
+        name += ' ';
+        name += std::to_string(at);
+        name += '.';
+        name += std::to_string(bit);
       }
       f(name, damaged);
     }
