@@ -29,10 +29,14 @@ const TagRecord* LinePass::RecordedTag() {
   return nullptr;
 }
 
-TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format, TSize Extent) {
+namespace {
+
+TRect MeasureRunIn(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format,
+                   TSize Extent, bool MayHaveAmpersand, bool MayHaveTab) {
   HDC DC = Canvas.Handle();
   // "&" starts a prefix unless DT_NOPREFIX; a tab expands with DT_EXPANDTABS.
-  const bool Prefixes = !(Format & DT_NOPREFIX), Tabs = (Format & DT_EXPANDTABS) != 0;
+  const bool Prefixes = MayHaveAmpersand && !(Format & DT_NOPREFIX);
+  const bool Tabs = MayHaveTab && (Format & DT_EXPANDTABS) != 0;
   const bool Plain = DC && (Format & DT_SINGLELINE) &&
                      (!Prefixes || Run.find('&') == std::string_view::npos) &&
                      (!Tabs || Run.find('\t') == std::string_view::npos);
@@ -44,6 +48,18 @@ TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t For
   }
   DrawTextExA(DC, Run.data(), int(Run.size()), &Rect, Format | DT_CALCRECT);
   return Rect;
+}
+
+}  // namespace
+
+TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format, TSize Extent) {
+  return MeasureRunIn(Canvas, Run, Rect, Format, Extent, true, true);
+}
+
+TRect MeasureRun(const RenderState& State, std::string_view Run, TRect Rect, uint32_t Format,
+                 TSize Extent) {
+  return MeasureRunIn(State.Canvas, Run, Rect, Format, Extent, State.TextHasAmpersand,
+                      State.TextHasTab);
 }
 
 namespace {
@@ -71,7 +87,7 @@ int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
   }
 
   DrawTextExA(Pass.Canvas.Handle(), Run.data(), Length, &Cur, State.DrawFormat);
-  Cur = MeasureRun(Pass.Canvas, Run, Cur, State.DrawFormat, Extent);
+  Cur = MeasureRun(State, Run, Cur, State.DrawFormat, Extent);
   const int w = Cur.Width();
 
   FocusedAnchorTarget(Pass);
@@ -87,7 +103,7 @@ int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
 int OwnWidth(const LinePass& Pass, std::string_view Run, TSize Extent, int Measured) {
   const uint32_t Format = Pass.State.DrawFormat;
   if (!(Format & DT_END_ELLIPSIS)) return Measured;
-  return MeasureRun(Pass.Canvas, Run, Pass.R, Format & ~uint32_t(DT_END_ELLIPSIS), Extent).Width();
+  return MeasureRun(Pass.State, Run, Pass.R, Format & ~uint32_t(DT_END_ELLIPSIS), Extent).Width();
 }
 
 // Measures, draws and takes (or leaves for the next line) one run of n characters of
@@ -117,7 +133,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   if (Pass.Drawing) {
     w = DrawRun(Pass, Run, Extent);
   } else {
-    Pass.Cur = MeasureRun(Canvas, Run, Pass.R, State.DrawFormat, Extent);
+    Pass.Cur = MeasureRun(State, Run, Pass.R, State.DrawFormat, Extent);
     w = Pass.Cur.Width();
   }
 
@@ -242,7 +258,7 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
 
     if (n > 0 && !(Pass.Replaying && ReplayRun(Pass, n))) {
       std::string_view Run = Text.substr(0, n);
-      if (PosNoCase("&nbsp;", Run) > 0) {
+      if (State.TextHasAmpersand && PosNoCase("&nbsp;", Run) > 0) {
         ReplaceNbsp(Run, Pass.Run);
         Run = Pass.Run;
       }

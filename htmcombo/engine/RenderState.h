@@ -113,6 +113,7 @@ struct RenderState {
   TFont MeasureFont;  // the canvas font as the previous measuring pass left it
   TFont DrawFont;     // the canvas font as the previous positioning pass left it
   TColor BackColor;   // the brush colour at entry
+  bool BrushKept = false;  // the passes leave the brush as it was at entry
   uint32_t DrawFormat = 0;
   uint8_t Align = 0;  // 0 left, 1 right, 2 centre
   bool InAnchor = false;
@@ -142,6 +143,10 @@ struct RenderState {
   // The end of the working text, and the next "<" and blank for the runs of each stream
   // of passes (ForwardSearch), so that cutting runs reads the markup once per stream.
   const char* TextEnd = nullptr;
+  // Whether the working text holds any "&" or tab at all: runs of a text without them
+  // need no search for "&nbsp;", prefixes or tabs.
+  bool TextHasAmpersand = true;
+  bool TextHasTab = true;
   ForwardSearch MeasuringTag{'<'}, MeasuringBlank{' '};
   ForwardSearch PositioningTag{'<'}, PositioningBlank{' '};
 
