@@ -512,12 +512,22 @@ int LineLeft(const TRect& rect, uint32_t format, int width) {
   return rect.Left;
 }
 
+// Whether any pixel of the logical rectangle r may be drawn on dc.
+bool MayDrawIn(HDC dc, const TRect& r) {
+  if (!dc->target) return false;
+  bool any = false;
+  dc->ForEachClipped(r, [&any](const TRect&) { any = true; });
+  return any;
+}
+
 // DrawTextEx of one line (DT_SINGLELINE), the way the engine draws and measures every
 // run: laid out in buffers on the stack (on the heap only for very long runs), with
 // the bytes copied as they are when there is no prefix to strip.
 int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count, TRect* rect,
                    uint32_t format) {
   const FontMetrics& m = font.Metrics();
+  // Drawing clipped to a rectangle that meets nothing drawable lays nothing out.
+  if (!(format & DT_CALCRECT) && !(format & DT_NOCLIP) && !MayDrawIn(dc, *rect)) return m.height;
   const Layout layout(font, format);
   const size_t room = size_t(count) + 3;  // the text and an ellipsis
   SmallBuffer<char, 256> bytes(room);
