@@ -114,6 +114,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   RenderState& State = Pass.State;
   LineMetrics& M = Pass.Metrics;
   TCanvas& Canvas = Pass.Canvas;
+  const char* const At = Pass.Text.data();
 
   // TextHeight, with the width of the same measuring kept for the run's width.
   const TSize Extent = Canvas.TextExtent(Run);
@@ -124,7 +125,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
 
   if (State.Hidden) {
     if (Pass.Measuring) Pass.Out.PlainText += Run;
-    if constexpr (Record) State.RunSizes.push_back(RunSize{n, Extent, 0, 0, 0});
+    if constexpr (Record) State.RunSizes.push_back(RunSize{At, n, Extent, 0, 0, 0});
     Pass.Take(n);
     return;
   }
@@ -170,7 +171,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   if constexpr (Record) {
     if (Taken)
       State.RunSizes.push_back(
-          RunSize{n, Extent, w, Pass.Cur.Height(), Pass.TrailingSpace});
+          RunSize{At, n, Extent, w, Pass.Cur.Height(), Pass.TrailingSpace});
   }
 }
 
@@ -245,16 +246,24 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   // Main loop.
   while (!Text.empty() && !Pass.LineBreak && !Pass.StopBefore) {
     // Cut the next run: up to the next "<", or when wrapping up to and including the
-    // next blank, whichever comes first.
-    const size_t p = Pass.Tags.Find(Text, State.TextEnd);
-    const size_t b = State.Args.WordWrap ? Pass.Blanks.Find(Text, State.TextEnd) : std::string_view::npos;
+    // next blank, whichever comes first. A replaying pass knows the runs that the
+    // measuring pass cut at the same places of the same text.
     size_t n;
-    if (p != std::string_view::npos && (b == std::string_view::npos || b > p))
-      n = p;
-    else if (b != std::string_view::npos)
-      n = b + 1;
-    else
-      n = Text.size();
+    if (Pass.Replaying && State.NextRunSize < State.RunSizes.size() &&
+        State.RunSizes[State.NextRunSize].At == Text.data() &&
+        State.RunSizes[State.NextRunSize].Length <= Text.size()) {
+      n = State.RunSizes[State.NextRunSize].Length;
+    } else {
+      const size_t p = Pass.Tags.Find(Text, State.TextEnd);
+      const size_t b =
+          State.Args.WordWrap ? Pass.Blanks.Find(Text, State.TextEnd) : std::string_view::npos;
+      if (p != std::string_view::npos && (b == std::string_view::npos || b > p))
+        n = p;
+      else if (b != std::string_view::npos)
+        n = b + 1;
+      else
+        n = Text.size();
+    }
 
     if (n > 0 && !(Pass.Replaying && ReplayRun(Pass, n))) {
       std::string_view Run = Text.substr(0, n);

@@ -32,7 +32,8 @@ struct LineMetrics {
 // measured in, the rectangle that measuring made of it (from the line's left edge), and
 // the width of a blank in that font when the run ends with one.
 struct RunSize {
-  size_t Length = 0;  // characters of markup the run took
+  const char* At = nullptr;  // where the run starts in the working text
+  size_t Length = 0;         // characters of markup the run took
   TSize Extent{};
   int Width = 0;
   int Height = 0;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,9 @@ class TextPainter {
       visible_.Bottom = std::max(visible_.Bottom, part.Bottom);
     }
   }
+
+  // Whether no part may be drawn at all.
+  bool DrawsNothing() const { return clipCount_ == 0; }
 
   // Draws a line whose cell has its reference point at (x, y).
   void Piece(int x, int y, const LineView& line, bool opaque, bool skipTabs) {
@@ -512,22 +516,19 @@ int LineLeft(const TRect& rect, uint32_t format, int width) {
   return rect.Left;
 }
 
-// Whether any pixel of the logical rectangle r may be drawn on dc.
-bool MayDrawIn(HDC dc, const TRect& r) {
-  if (!dc->target) return false;
-  bool any = false;
-  dc->ForEachClipped(r, [&any](const TRect&) { any = true; });
-  return any;
-}
-
 // DrawTextEx of one line (DT_SINGLELINE), the way the engine draws and measures every
 // run: laid out in buffers on the stack (on the heap only for very long runs), with
 // the bytes copied as they are when there is no prefix to strip.
 int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count, TRect* rect,
                    uint32_t format) {
   const FontMetrics& m = font.Metrics();
-  // Drawing clipped to a rectangle that meets nothing drawable lays nothing out.
-  if (!(format & DT_CALCRECT) && !(format & DT_NOCLIP) && !MayDrawIn(dc, *rect)) return m.height;
+  // The painter knows what may be drawn: where that is nothing, nothing is laid out.
+  const bool measuring = (format & DT_CALCRECT) != 0;
+  std::optional<TextPainter> painter;
+  if (!measuring) {
+    painter.emplace(dc, font, (format & DT_NOCLIP) ? nullptr : rect);
+    if (painter->DrawsNothing()) return m.height;
+  }
   const Layout layout(font, format);
   const size_t room = size_t(count) + 3;  // the text and an ellipsis
   SmallBuffer<char, 256> bytes(room);
@@ -557,13 +558,12 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
     width = layout.Measure(bytes.data(), keep, n, x, offsets.data());
   }
 
-  if (format & DT_CALCRECT) {
+  if (measuring) {
     rect->Right = AddClamped(rect->Left, width);
     rect->Bottom = AddClamped(rect->Top, m.height);
     return m.height;
   }
-  TextPainter painter(dc, font, (format & DT_NOCLIP) ? nullptr : rect);
-  painter.Piece(LineLeft(*rect, format, width), SingleLineTop(*rect, format, m.height),
+  painter->Piece(LineLeft(*rect, format, width), SingleLineTop(*rect, format, m.height),
                 LineView{bytes.data(), offsets.data(), anyPrefix ? prefixed.data() : nullptr, n,
                          width},
                 dc->bkMode == OPAQUE, (format & DT_EXPANDTABS) != 0);
