@@ -135,7 +135,7 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
   while (!W.empty()) {
     // Each pass starts upright in the font of its own stream.
     ReleaseRotation(State);
-    Canvas.Font().Assign(State.MeasureFont);
+    Canvas.Font().Assign(State.FontOf(State.MeasureFont));
     if (!MeasureOnly) Snapshot.Take(State);
     State.Subscript = false;
     State.Superscript = false;
@@ -145,7 +145,7 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
 
     const size_t Before = W.size();
     const LineResult Measured = RenderLine(State, W, L, /*Measuring=*/true, /*Drawing=*/false, Metrics);
-    State.MeasureFont.Assign(Canvas.Font());
+    State.KeepFont(State.MeasureFont);
 
     const int LineHeight = Metrics.Height + Metrics.SubShift + Metrics.SupShift;
     TRect P = L;
@@ -158,12 +158,12 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
     if (!MeasureOnly) {
       Snapshot.Restore(State);
       ReleaseRotation(State);
-      Canvas.Font().Assign(State.DrawFont);
+      Canvas.Font().Assign(State.FontOf(State.DrawFont));
       std::string_view Line = Measured.Consumed;
       const LineResult Positioned =
           RenderLine(State, Line, P, /*Measuring=*/false, /*Drawing=*/!HitTestOnly, Metrics);
       if (Positioned.TextHit || Positioned.ImageHit) Result = true;
-      State.DrawFont.Assign(Canvas.Font());
+      State.KeepFont(State.DrawFont);
     }
 
     L.Top = AddClamped(L.Top, LineHeight);

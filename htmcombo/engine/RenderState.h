@@ -111,8 +111,13 @@ struct RenderState {
   RenderState& operator=(const RenderState&) = delete;
 
   TFont RefFont;      // the entry font: the reference for closing tags
-  TFont MeasureFont;  // the canvas font as the previous measuring pass left it
-  TFont DrawFont;     // the canvas font as the previous positioning pass left it
+  // The canvas font as the previous measuring and positioning passes left it; none while
+  // that is the entry font, as it is for most markup, which copies no font.
+  std::optional<TFont> MeasureFont;
+  std::optional<TFont> DrawFont;
+  const TFont& FontOf(const std::optional<TFont>& Kept) const { return Kept ? *Kept : RefFont; }
+  // Keeps the canvas font as a pass left it.
+  void KeepFont(std::optional<TFont>& Kept);
   TColor BackColor;   // the brush colour at entry
   bool BrushKept = false;  // the passes leave the brush as it was at entry
   uint32_t DrawFormat = 0;
