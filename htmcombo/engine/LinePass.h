@@ -104,6 +104,10 @@ inline void RestoreBrush(TCanvas& Canvas, TColor Saved) {
 // that fits the rectangle (or is not cut with an ellipsis) needs no text layout for
 // that: its width is its extent. Other runs are measured by DrawTextEx itself.
 TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format, TSize Extent);
+// The same for a run of the working text of State, which tells whether any run can hold
+// an "&" or a tab.
+TRect MeasureRun(const RenderState& State, std::string_view Run, TRect Rect, uint32_t Format,
+                 TSize Extent);
 
 // Applies the tag at the front of Text. Unrecognised tags, and those whose handlers do
 // nothing, are removed afterwards by the caller like any tag.

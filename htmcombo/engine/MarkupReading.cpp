@@ -1,6 +1,7 @@
 #include "htmcombo/engine/MarkupReading.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -69,8 +70,25 @@ int PosNoCaseFrom(std::string_view Sub, std::string_view S, int From) {
 int PosNoCase(std::string_view Sub, std::string_view S) { return PosNoCaseFrom(Sub, S, 1); }
 
 void AssignUpperCase(String& Out, std::string_view S) {
-  Out.assign(S);
-  for (char& c : Out) c = UpperAscii(c);
+  const size_t n = S.size();
+  Out.resize(n);
+  char* const To = Out.data();
+  size_t i = 0;
+  // Eight characters at a time: per byte, the high bit of `lower` is set for the ASCII
+  // letters "a" to "z" (seven-bit sums that cannot carry into the next byte), and
+  // clearing bit 5 there upper-cases them.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, S.data() + i, 8);
+    const uint64_t seven = x & ~kHigh;
+    const uint64_t fromA = seven + kOnes * (0x80 - 'a');       // high bit: at least "a"
+    const uint64_t pastZ = seven + kOnes * (0x80 - 'z' - 1);   // high bit: beyond "z"
+    const uint64_t lower = fromA & ~pastZ & ~x & kHigh;
+    x ^= lower >> 2;
+    std::memcpy(To + i, &x, 8);
+  }
+  for (; i < n; ++i) To[i] = UpperAscii(S[i]);
 }
 
 bool ReplaceOnceNoCase(std::string_view Old, std::string_view New, String& S) {

@@ -18,8 +18,14 @@ class CanvasRestore {
   explicit CanvasRestore(RenderState& State) : State_(State) {}
   ~CanvasRestore() {
     ReleaseRotation(State_);
-    State_.Canvas.Brush().SetColor(State_.BackColor);
-    State_.Canvas.Font().Assign(State_.RefFont);
+    TCanvas& Canvas = State_.Canvas;
+    // A kept brush ends as one set to its own colour would: out of the device context
+    // until the next drawing, solid.
+    if (State_.BrushKept && Canvas.Brush().Style() == bsSolid)
+      Canvas.DeselectBrush();
+    else
+      Canvas.Brush().SetColor(State_.BackColor);
+    Canvas.Font().Assign(State_.RefFont);
   }
   CanvasRestore(const CanvasRestore&) = delete;
   CanvasRestore& operator=(const CanvasRestore&) = delete;
@@ -85,19 +91,27 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
   // string passed as Markup (the outputs are cleared below).
   std::string_view W = Markup;
   String Work;
-  const bool Entities = Pos("&", W) > 0;
+  constexpr auto npos = std::string_view::npos;
+  const bool Entities = W.find('&') != npos;
   const bool Aliased = &Markup == &HitAnchor || &Markup == &PlainText || &Markup == &FocusedAnchor;
-  if (Entities || Aliased || Pos("<#", W) > 0) {
+  if (Entities || Aliased || W.find("<#") != npos) {
     Work = Markup;
     if (Entities) ReplaceEntities(Work);
-    if (Pos("<#", Work) > 0) Work = UnwrapHashTag(Work);
+    if (Work.find("<#") != npos) Work = UnwrapHashTag(Work);
     W = Work;
   }
 
   RenderState State(Args, Out);
   State.TextEnd = W.data() + W.size();
+  State.TextHasAmpersand = W.find('&') != npos;
+  State.TextHasTab = W.find('\t') != npos;
   CanvasRestore Restore(State);
-  Canvas.Brush().SetColor(clNone);
+  // The passes work with a brush of no colour. Passes that do not draw never read the
+  // brush: a call made only of those keeps the one it was given and in the end only takes
+  // it out of the device context, as setting it back would. A brush already of no colour
+  // is set as before (setting it back then changes nothing and leaves it selected).
+  State.BrushKept = (HitTestOnly || MeasureOnly) && State.BackColor != clNone;
+  if (!State.BrushKept) Canvas.Brush().SetColor(clNone);
 
   MaxLineWidth = 0;
   TotalHeight = 0;
@@ -121,7 +135,7 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
   while (!W.empty()) {
     // Each pass starts upright in the font of its own stream.
     ReleaseRotation(State);
-    Canvas.Font().Assign(State.MeasureFont);
+    Canvas.Font().Assign(State.FontOf(State.MeasureFont));
     if (!MeasureOnly) Snapshot.Take(State);
     State.Subscript = false;
     State.Superscript = false;
@@ -131,7 +145,7 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
 
     const size_t Before = W.size();
     const LineResult Measured = RenderLine(State, W, L, /*Measuring=*/true, /*Drawing=*/false, Metrics);
-    State.MeasureFont.Assign(Canvas.Font());
+    State.KeepFont(State.MeasureFont);
 
     const int LineHeight = Metrics.Height + Metrics.SubShift + Metrics.SupShift;
     TRect P = L;
@@ -144,12 +158,12 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
     if (!MeasureOnly) {
       Snapshot.Restore(State);
       ReleaseRotation(State);
-      Canvas.Font().Assign(State.DrawFont);
+      Canvas.Font().Assign(State.FontOf(State.DrawFont));
       std::string_view Line = Measured.Consumed;
       const LineResult Positioned =
           RenderLine(State, Line, P, /*Measuring=*/false, /*Drawing=*/!HitTestOnly, Metrics);
       if (Positioned.TextHit || Positioned.ImageHit) Result = true;
-      State.DrawFont.Assign(Canvas.Font());
+      State.KeepFont(State.DrawFont);
     }
 
     L.Top = AddClamped(L.Top, LineHeight);

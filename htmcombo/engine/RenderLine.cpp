@@ -29,10 +29,14 @@ const TagRecord* LinePass::RecordedTag() {
   return nullptr;
 }
 
-TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format, TSize Extent) {
+namespace {
+
+TRect MeasureRunIn(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format,
+                   TSize Extent, bool MayHaveAmpersand, bool MayHaveTab) {
   HDC DC = Canvas.Handle();
   // "&" starts a prefix unless DT_NOPREFIX; a tab expands with DT_EXPANDTABS.
-  const bool Prefixes = !(Format & DT_NOPREFIX), Tabs = (Format & DT_EXPANDTABS) != 0;
+  const bool Prefixes = MayHaveAmpersand && !(Format & DT_NOPREFIX);
+  const bool Tabs = MayHaveTab && (Format & DT_EXPANDTABS) != 0;
   const bool Plain = DC && (Format & DT_SINGLELINE) &&
                      (!Prefixes || Run.find('&') == std::string_view::npos) &&
                      (!Tabs || Run.find('\t') == std::string_view::npos);
@@ -44,6 +48,18 @@ TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t For
   }
   DrawTextExA(DC, Run.data(), int(Run.size()), &Rect, Format | DT_CALCRECT);
   return Rect;
+}
+
+}  // namespace
+
+TRect MeasureRun(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format, TSize Extent) {
+  return MeasureRunIn(Canvas, Run, Rect, Format, Extent, true, true);
+}
+
+TRect MeasureRun(const RenderState& State, std::string_view Run, TRect Rect, uint32_t Format,
+                 TSize Extent) {
+  return MeasureRunIn(State.Canvas, Run, Rect, Format, Extent, State.TextHasAmpersand,
+                      State.TextHasTab);
 }
 
 namespace {
@@ -71,7 +87,7 @@ int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
   }
 
   DrawTextExA(Pass.Canvas.Handle(), Run.data(), Length, &Cur, State.DrawFormat);
-  Cur = MeasureRun(Pass.Canvas, Run, Cur, State.DrawFormat, Extent);
+  Cur = MeasureRun(State, Run, Cur, State.DrawFormat, Extent);
   const int w = Cur.Width();
 
   FocusedAnchorTarget(Pass);
@@ -87,7 +103,7 @@ int DrawRun(LinePass& Pass, std::string_view Run, TSize Extent) {
 int OwnWidth(const LinePass& Pass, std::string_view Run, TSize Extent, int Measured) {
   const uint32_t Format = Pass.State.DrawFormat;
   if (!(Format & DT_END_ELLIPSIS)) return Measured;
-  return MeasureRun(Pass.Canvas, Run, Pass.R, Format & ~uint32_t(DT_END_ELLIPSIS), Extent).Width();
+  return MeasureRun(Pass.State, Run, Pass.R, Format & ~uint32_t(DT_END_ELLIPSIS), Extent).Width();
 }
 
 // Measures, draws and takes (or leaves for the next line) one run of n characters of
@@ -98,6 +114,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   RenderState& State = Pass.State;
   LineMetrics& M = Pass.Metrics;
   TCanvas& Canvas = Pass.Canvas;
+  const char* const At = Pass.Text.data();
 
   // TextHeight, with the width of the same measuring kept for the run's width.
   const TSize Extent = Canvas.TextExtent(Run);
@@ -108,7 +125,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
 
   if (State.Hidden) {
     if (Pass.Measuring) Pass.Out.PlainText += Run;
-    if constexpr (Record) State.RunSizes.push_back(RunSize{n, Extent, 0, 0, 0});
+    if constexpr (Record) State.RunSizes.push_back(RunSize{At, n, Extent, 0, 0, 0});
     Pass.Take(n);
     return;
   }
@@ -117,7 +134,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   if (Pass.Drawing) {
     w = DrawRun(Pass, Run, Extent);
   } else {
-    Pass.Cur = MeasureRun(Canvas, Run, Pass.R, State.DrawFormat, Extent);
+    Pass.Cur = MeasureRun(State, Run, Pass.R, State.DrawFormat, Extent);
     w = Pass.Cur.Width();
   }
 
@@ -154,7 +171,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
   if constexpr (Record) {
     if (Taken)
       State.RunSizes.push_back(
-          RunSize{n, Extent, w, Pass.Cur.Height(), Pass.TrailingSpace});
+          RunSize{At, n, Extent, w, Pass.Cur.Height(), Pass.TrailingSpace});
   }
 }
 
@@ -229,20 +246,28 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   // Main loop.
   while (!Text.empty() && !Pass.LineBreak && !Pass.StopBefore) {
     // Cut the next run: up to the next "<", or when wrapping up to and including the
-    // next blank, whichever comes first.
-    const size_t p = Pass.Tags.Find(Text, State.TextEnd);
-    const size_t b = State.Args.WordWrap ? Pass.Blanks.Find(Text, State.TextEnd) : std::string_view::npos;
+    // next blank, whichever comes first. A replaying pass knows the runs that the
+    // measuring pass cut at the same places of the same text.
     size_t n;
-    if (p != std::string_view::npos && (b == std::string_view::npos || b > p))
-      n = p;
-    else if (b != std::string_view::npos)
-      n = b + 1;
-    else
-      n = Text.size();
+    if (Pass.Replaying && State.NextRunSize < State.RunSizes.size() &&
+        State.RunSizes[State.NextRunSize].At == Text.data() &&
+        State.RunSizes[State.NextRunSize].Length <= Text.size()) {
+      n = State.RunSizes[State.NextRunSize].Length;
+    } else {
+      const size_t p = Pass.Tags.Find(Text, State.TextEnd);
+      const size_t b =
+          State.Args.WordWrap ? Pass.Blanks.Find(Text, State.TextEnd) : std::string_view::npos;
+      if (p != std::string_view::npos && (b == std::string_view::npos || b > p))
+        n = p;
+      else if (b != std::string_view::npos)
+        n = b + 1;
+      else
+        n = Text.size();
+    }
 
     if (n > 0 && !(Pass.Replaying && ReplayRun(Pass, n))) {
       std::string_view Run = Text.substr(0, n);
-      if (PosNoCase("&nbsp;", Run) > 0) {
+      if (State.TextHasAmpersand && PosNoCase("&nbsp;", Run) > 0) {
         ReplaceNbsp(Run, Pass.Run);
         Run = Pass.Run;
       }

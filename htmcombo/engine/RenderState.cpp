@@ -19,8 +19,6 @@ void SetRunSizeReplay(bool On) { ReplayOn = On; }
 
 RenderState::RenderState(const RenderArgs& args, RenderOutputs& out)
     : RefFont(args.Canvas.Font()),
-      MeasureFont(args.Canvas.Font()),
-      DrawFont(args.Canvas.Font()),
       BackColor(args.Canvas.Brush().Color()),
       Args(args),
       Out(out),
@@ -46,6 +44,16 @@ RenderState::~RenderState() {
     ImageSizes.swap(SpareImageSizes);
     TagRecords.swap(SpareTagRecords);
   }
+}
+
+void RenderState::KeepFont(std::optional<TFont>& Kept) {
+  const TFont& Font = Canvas.Font();
+  if (Font.SameAs(RefFont))
+    Kept.reset();
+  else if (Kept)
+    Kept->Assign(Font);
+  else
+    Kept.emplace(Font);
 }
 
 void ReleaseRotation(RenderState& State) {

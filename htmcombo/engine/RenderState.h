@@ -32,7 +32,8 @@ struct LineMetrics {
 // measured in, the rectangle that measuring made of it (from the line's left edge), and
 // the width of a blank in that font when the run ends with one.
 struct RunSize {
-  size_t Length = 0;  // characters of markup the run took
+  const char* At = nullptr;  // where the run starts in the working text
+  size_t Length = 0;         // characters of markup the run took
   TSize Extent{};
   int Width = 0;
   int Height = 0;
@@ -110,9 +111,15 @@ struct RenderState {
   RenderState& operator=(const RenderState&) = delete;
 
   TFont RefFont;      // the entry font: the reference for closing tags
-  TFont MeasureFont;  // the canvas font as the previous measuring pass left it
-  TFont DrawFont;     // the canvas font as the previous positioning pass left it
+  // The canvas font as the previous measuring and positioning passes left it; none while
+  // that is the entry font, as it is for most markup, which copies no font.
+  std::optional<TFont> MeasureFont;
+  std::optional<TFont> DrawFont;
+  const TFont& FontOf(const std::optional<TFont>& Kept) const { return Kept ? *Kept : RefFont; }
+  // Keeps the canvas font as a pass left it.
+  void KeepFont(std::optional<TFont>& Kept);
   TColor BackColor;   // the brush colour at entry
+  bool BrushKept = false;  // the passes leave the brush as it was at entry
   uint32_t DrawFormat = 0;
   uint8_t Align = 0;  // 0 left, 1 right, 2 centre
   bool InAnchor = false;
@@ -142,6 +149,10 @@ struct RenderState {
   // The end of the working text, and the next "<" and blank for the runs of each stream
   // of passes (ForwardSearch), so that cutting runs reads the markup once per stream.
   const char* TextEnd = nullptr;
+  // Whether the working text holds any "&" or tab at all: runs of a text without them
+  // need no search for "&nbsp;", prefixes or tabs.
+  bool TextHasAmpersand = true;
+  bool TextHasTab = true;
   ForwardSearch MeasuringTag{'<'}, MeasuringBlank{' '};
   ForwardSearch PositioningTag{'<'}, PositioningBlank{' '};
 

@@ -113,11 +113,22 @@ void StretchDrawBitmap(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap
 
 void DrawShellIcon(TCanvas& Canvas, int32_t X, int32_t Y, const String& IconName, bool LargeIcon,
                    bool DoDraw, bool ScaleImages, double ImageScale, TPoint& IconSize) {
-  // 1. The icon index: a number, or the icon of a path.
+  // The list of the chosen size (the index is the same in both), and its icon size for
+  // layout, unscaled, whether or not anything is drawn. Every icon of a list has the
+  // list's size, so a pass that only wants the size looks neither at the name nor at
+  // the disk.
+  HIMAGELIST List = SystemImageList(LargeIcon);
+  int Cx = 0;
+  int Cy = 0;
+  if (!ImageList_GetIconSize(List, &Cx, &Cy)) Cx = Cy = 0;
+  IconSize = Point(Cx, Cy);
+  if (!DoDraw) return;
+
+  // The icon index: a number, or the icon of a path.
   int32_t Index = 0;
   const bool IsNumber = TryStrToInt(IconName, Index);
   if (!IconName.empty() && !IsNumber) {
-    // Looked up on the disk every time: a file or folder may come or go at any moment.
+    // Looked up on the disk at every drawing: a file or folder may come or go at any moment.
     const FileSystemName& Path = CachedFileSystemName(IconName);
     if (FileOrFolderExists(Path))
       Index = ShellIconIndex(Path.Utf8, /*useFileAttributes=*/false);
@@ -127,23 +138,12 @@ void DrawShellIcon(TCanvas& Canvas, int32_t X, int32_t Y, const String& IconName
     Index = 0;
   }
 
-  // 2. The list of the chosen size; the index is the same in both.
-  HIMAGELIST List = SystemImageList(LargeIcon);
-
-  // 3. The size for layout, unscaled, whether or not anything is drawn.
-  int Cx = 0;
-  int Cy = 0;
-  if (!ImageList_GetIconSize(List, &Cx, &Cy)) Cx = Cy = 0;
-  IconSize = Point(Cx, Cy);
-
-  if (!DoDraw) return;  // 6.
-
-  if (!ScaleImages) {  // 4.
+  if (!ScaleImages) {
     ImageList_Draw(List, Index, Canvas.Handle(), X, Y, ILD_TRANSPARENT);
     return;
   }
 
-  // 5. Scaled: the icon on a white bitmap of its own size, copied into the destination.
+  // Scaled: the icon on a white bitmap of its own size, copied into the destination.
   TBitmap Bmp(IconSize.x, IconSize.y);
   ImageList_Draw(List, Index, Bmp.Canvas().Handle(), 0, 0, ILD_NORMAL);
   int32_t ScaledWidth = 0;

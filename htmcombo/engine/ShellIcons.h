@@ -25,6 +25,6 @@ void StretchDrawBitmap(TCanvas& Canvas, const TRect& Rect, const TBitmap& Bitmap
 // Reports in IconSize the icon size of the small or large system list and, when DoDraw
 // is set, draws icon IconName (an index, or the path of a file or folder) with its
 // top-left corner at (X, Y): at its own size with transparency, or with ScaleImages
-// scaled by ImageScale on white.
+// scaled by ImageScale on white. The name is read, and the disk examined, only to draw.
 void DrawShellIcon(TCanvas& Canvas, int32_t X, int32_t Y, const String& IconName, bool LargeIcon,
                    bool DoDraw, bool ScaleImages, double ImageScale, TPoint& IconSize);

@@ -1,5 +1,6 @@
 #include "surface/canvas/Canvas.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "surface/canvas/Graphic.h"
@@ -20,8 +21,16 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
 
 // ---- TFont -------------------------------------------------------------------
 
+uint64_t TFont::NewStamp() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 TFont::TFont()
-    : name_("MS Sans Serif"), height_(-MulDiv(8, ScreenPixelsPerInch, 72)), color_(clWindowText) {}
+    : name_("MS Sans Serif"),
+      height_(-MulDiv(8, ScreenPixelsPerInch, 72)),
+      color_(clWindowText),
+      stamp_(NewStamp()) {}
 
 TFont::TFont(const TFont& other)
     : TGraphicsObject(),
@@ -29,7 +38,8 @@ TFont::TFont(const TFont& other)
       height_(other.height_),
       style_(other.style_),
       color_(other.color_),
-      charset_(other.charset_) {}
+      charset_(other.charset_),
+      stamp_(other.stamp_) {}
 
 TFont& TFont::operator=(const TFont& other) {
   Assign(other);
@@ -43,6 +53,7 @@ void TFont::Changed() { NotifyAndRelease(handle_); }
 void TFont::SetName(const String& name) {
   if (name.empty() || name == name_) return;
   name_ = name;
+  stamp_ = NewStamp();
   Changed();
 }
 
@@ -57,18 +68,21 @@ void TFont::SetSize(int points) {
 void TFont::SetHeight(int pixels) {
   if (pixels == height_) return;
   height_ = pixels;
+  stamp_ = NewStamp();
   Changed();
 }
 
 void TFont::SetStyle(TFontStyles style) {
   if (style == style_) return;
   style_ = style;
+  stamp_ = NewStamp();
   Changed();
 }
 
 void TFont::SetColor(TColor color) {
   if (color == color_) return;
   color_ = color;
+  stamp_ = NewStamp();
   // The colour is not part of the handle; the canvas sets it as the text colour.
   NotifyChange();
 }
@@ -76,16 +90,22 @@ void TFont::SetColor(TColor color) {
 void TFont::SetCharset(uint8_t charset) {
   if (charset == charset_) return;
   charset_ = charset;
+  stamp_ = NewStamp();
   Changed();
 }
 
 bool TFont::SameAs(const TFont& o) const {
-  return name_ == o.name_ && height_ == o.height_ && style_ == o.style_ && color_ == o.color_ &&
-         charset_ == o.charset_;
+  if (stamp_ == o.stamp_) return true;
+  return height_ == o.height_ && style_ == o.style_ && color_ == o.color_ &&
+         charset_ == o.charset_ && name_ == o.name_;
 }
 
 void TFont::Assign(const TFont& source) {
-  if (&source == this || SameAs(source)) return;
+  if (&source == this || stamp_ == source.stamp_) return;
+  if (SameAs(source)) {
+    stamp_ = source.stamp_;  // the same description: later comparisons are quick
+    return;
+  }
   bool handleChanges = name_ != source.name_ || height_ != source.height_ ||
                        style_ != source.style_ || charset_ != source.charset_;
   name_ = source.name_;
@@ -93,6 +113,7 @@ void TFont::Assign(const TFont& source) {
   style_ = source.style_;
   color_ = source.color_;
   charset_ = source.charset_;
+  stamp_ = source.stamp_;
   if (handleChanges)
     Changed();
   else
@@ -194,10 +215,7 @@ TCanvas::TCanvas() {
     if (dc_ && (state_ & kFontValid)) SelectObject(dc_, GetStockObject(SYSTEM_FONT));
     state_ &= ~kFontValid;
   };
-  brush_.OnChange = [this] {
-    if (dc_ && (state_ & kBrushValid)) SelectObject(dc_, GetStockObject(WHITE_BRUSH));
-    state_ &= ~kBrushValid;
-  };
+  brush_.OnChange = [this] { DeselectBrush(); };
   pen_.OnChange = [this] {
     if (dc_ && (state_ & kPenValid)) SelectObject(dc_, GetStockObject(BLACK_PEN));
     state_ &= ~kPenValid;
@@ -213,6 +231,11 @@ void TCanvas::DeselectAll() {
     SelectObject(dc_, GetStockObject(BLACK_PEN));
   }
   state_ = 0;
+}
+
+void TCanvas::DeselectBrush() {
+  if (dc_ && (state_ & kBrushValid)) SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+  state_ &= ~kBrushValid;
 }
 
 void TCanvas::SetHandle(HDC dc) {

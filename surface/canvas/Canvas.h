@@ -97,11 +97,18 @@ class HTM_API TFont : public TGraphicsObject {
  private:
   void Changed();
 
+  // A new stamp for a font whose description just changed.
+  static uint64_t NewStamp();
+
   String name_;
   int height_;
   TFontStyles style_;
   TColor color_;
   uint8_t charset_ = DEFAULT_CHARSET;
+  // Fonts with the same stamp have the same description: a copy keeps the stamp, every
+  // change makes a new one. Comparing stamps spares comparing names where a font is
+  // assigned back and forth (the markup engine does so at every line).
+  uint64_t stamp_;
   mutable HFONT handle_ = nullptr;
 };
 
@@ -178,6 +185,9 @@ class HTM_API TCanvas {
   TBrush& Brush() { return brush_; }
   TPen& Pen() { return pen_; }
   void SetFont(const TFont& font) { font_.Assign(font); }
+  // Takes the brush out of the device context as a change of the brush does, keeping its
+  // handle: the next drawing selects it again and sets the text background from it.
+  void DeselectBrush();
 
   TSize TextExtent(std::string_view text);
   int TextWidth(std::string_view text) { return TextExtent(text).cx; }

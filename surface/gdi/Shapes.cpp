@@ -202,6 +202,11 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
       Line(dc, r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1, *dc->pen);
       Line(dc, r.Right - 1, r.Bottom - 1, r.Left, r.Bottom - 1, *dc->pen);
       Line(dc, r.Left, r.Bottom - 1, r.Left, r.Top, *dc->pen);
+    } else if (dc->brush && dc->brush->style != BS_NULL &&
+               TBitmap::ToPixel(dc->brush->color) == pixel) {
+      // Frame and inside in one colour (an item's background): one fill of the whole.
+      Fill(dc, r, pixel);
+      return true;
     } else {
       // The w one-pixel rings along the inside of r, drawn as the band they make: the
       // pixels closer than w to an edge of r, in at most four fills whatever w is.

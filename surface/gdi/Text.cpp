@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,19 +74,23 @@ class Ink {
     return 0xFF000000u | uint32_t(v & 0xFF00FFu) | uint32_t((v >> 24) & 0xFF00u);
   }
 
-  // A row of n pixels under n coverage values; `solid` when they are all 0 or 255.
-  void Row(uint32_t* row, const uint8_t* cov, int n, bool solid) const {
+  // A block of h rows of w pixels (rows `stride` pixels apart) under coverage rows
+  // `covStride` bytes apart; `solid` when the values are all 0 or 255.
+  void Rows(uint32_t* row, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t covStride, int w, int h,
+            bool solid) const {
     // (Callers pass a copy of the ink held in a local, so that the stores cannot alias it.)
 #if defined(__SSE2__)
     if (solid)
-      Quads<true>(row, cov, n);
+      Block<true>(row, stride, cov, covStride, w, h);
     else
-      Quads<false>(row, cov, n);
+      Block<false>(row, stride, cov, covStride, w, h);
 #else
-    for (int i = 0; i < n; ++i) {
-      const unsigned a = cov[i];
-      if (a == 0) continue;
-      row[i] = a == 255 || solid ? pixel_ : Over(row[i], a);
+    for (; h > 0; --h, row += stride, cov += covStride) {
+      for (int i = 0; i < w; ++i) {
+        const unsigned a = cov[i];
+        if (a == 0) continue;
+        row[i] = a == 255 || solid ? pixel_ : Over(row[i], a);
+      }
     }
 #endif
   }
@@ -94,60 +99,73 @@ class Ink {
   static uint64_t Spread(uint32_t p) { return (p & 0xFF00FFu) | (uint64_t(p & 0xFF00u) << 24); }
 
 #if defined(__SSE2__)
-  // Four pixels at a time, the last one to three of a row as a shorter group (a glyph's
-  // rows all have the same width, so the choice of group length is well predicted).
   template <bool kSolid>
-  void Quads(uint32_t* row, const uint8_t* cov, int n) const {
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-      uint32_t a4;
-      std::memcpy(&a4, cov + i, 4);
-      if (!kSolid && a4 == 0) continue;
-      __m128i* p = reinterpret_cast<__m128i*>(row + i);
-      _mm_storeu_si128(p, Quad<kSolid>(_mm_loadu_si128(p), a4));
-    }
-    switch (n - i) {
-      case 3: {
-        uint32_t a3 = uint32_t(cov[i]) | uint32_t(cov[i + 1]) << 8 | uint32_t(cov[i + 2]) << 16;
-        __m128i d = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i*>(row + i)),
-                                       _mm_cvtsi32_si128(int(row[i + 2])));
-        d = Quad<kSolid>(d, a3);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + i), d);
-        row[i + 2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(d, 8)));
-        break;
+  void Block(uint32_t* row, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t covStride, int w,
+             int h) const {
+    const __m128i ink = _mm_set1_epi32(int(pixel_));
+    if (w >= 4) {
+      // Four pixels at a time; the last group of a row ends at the row's end and overlaps
+      // the one before it, its overlapping pixels under no coverage (left as just drawn).
+      const int last = w - 4;
+      const int overlap = last % 4 == 0 ? 0 : 4 - last % 4;
+      const uint32_t lastMask = ~0u << (8 * overlap);
+      for (; h > 0; --h, row += stride, cov += covStride) {
+        for (int i = 0; i < last; i += 4) Group<kSolid>(row + i, Coverage4(cov + i), ink);
+        Group<kSolid>(row + last, Coverage4(cov + last) & lastMask, ink);
       }
-      case 2: {
-        uint32_t a2 = uint32_t(cov[i]) | uint32_t(cov[i + 1]) << 8;
-        __m128i* p = reinterpret_cast<__m128i*>(row + i);
-        _mm_storel_epi64(p, Quad<kSolid>(_mm_loadl_epi64(p), a2));
-        break;
-      }
-      case 1:
-        row[i] = uint32_t(_mm_cvtsi128_si32(Quad<kSolid>(_mm_cvtsi32_si128(int(row[i])), cov[i])));
-        break;
-      default:
-        break;
+      return;
     }
+    // Narrow glyphs: one group of w pixels per row.
+    for (; h > 0; --h, row += stride, cov += covStride) {
+      uint32_t a = 0;
+      for (int i = 0; i < w; ++i) a |= uint32_t(cov[i]) << (8 * i);
+      if (!kSolid && a == 0) continue;
+      __m128i d = w == 3 ? _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i*>(row)),
+                                              _mm_cvtsi32_si128(int(row[2])))
+                  : w == 2 ? _mm_loadl_epi64(reinterpret_cast<__m128i*>(row))
+                           : _mm_cvtsi32_si128(int(row[0]));
+      d = Quad<kSolid>(d, a, ink);
+      if (w == 1) {
+        row[0] = uint32_t(_mm_cvtsi128_si32(d));
+      } else {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row), d);
+        if (w == 3) row[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(d, 8)));
+      }
+    }
+  }
+
+  static uint32_t Coverage4(const uint8_t* cov) {
+    uint32_t a4;
+    std::memcpy(&a4, cov, 4);
+    return a4;
+  }
+
+  // Four pixels from p under the coverage bytes of a4 (the first in the low byte).
+  template <bool kSolid>
+  static void Group(uint32_t* p, uint32_t a4, __m128i ink) {
+    if (!kSolid && a4 == 0) return;
+    __m128i* q = reinterpret_cast<__m128i*>(p);
+    _mm_storeu_si128(q, Quad<kSolid>(_mm_loadu_si128(q), a4, ink));
   }
 
   // Four target pixels under the coverage bytes of a4 (the first in the low byte).
   template <bool kSolid>
-  __m128i Quad(__m128i dst, uint32_t a4) const {
-    const __m128i ink = _mm_set1_epi32(int(pixel_));
+  static __m128i Quad(__m128i dst, uint32_t a4, __m128i ink) {
     __m128i a = _mm_cvtsi32_si128(int(a4));
     a = _mm_unpacklo_epi8(a, a);
     a = _mm_unpacklo_epi16(a, a);  // each coverage byte four times
     if (kSolid) return _mm_or_si128(_mm_and_si128(a, ink), _mm_andnot_si128(a, dst));
-    // Each channel in a 16-bit lane, the same arithmetic as Over. The alpha lanes come
-    // out as the target's where a = 0 and are made opaque elsewhere.
+    // Each channel in a 16-bit lane, the same arithmetic as Over: x / 255 for the sums
+    // met here (at most 255 * 255 + 127) is the high half of x * 0x8081 shifted by 7.
+    // The alpha lanes come out as the target's where a = 0 and are made opaque elsewhere.
     const __m128i zero = _mm_setzero_si128();
     const __m128i ink16 = _mm_unpacklo_epi8(ink, zero);
+    const __m128i full = _mm_set1_epi16(255);
     auto blend = [&](__m128i d, __m128i av) {
       __m128i x = _mm_add_epi16(_mm_mullo_epi16(ink16, av),
-                                _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), av)));
+                                _mm_mullo_epi16(d, _mm_sub_epi16(full, av)));
       x = _mm_add_epi16(x, _mm_set1_epi16(127));
-      return _mm_srli_epi16(
-          _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+      return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
     };
     __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(a, zero)),
                                    blend(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(a, zero)));
@@ -201,6 +219,9 @@ class TextPainter {
       visible_.Bottom = std::max(visible_.Bottom, part.Bottom);
     }
   }
+
+  // Whether no part may be drawn at all.
+  bool DrawsNothing() const { return clipCount_ == 0; }
 
   // Draws a line whose cell has its reference point at (x, y).
   void Piece(int x, int y, const LineView& line, bool opaque, bool skipTabs) {
@@ -287,8 +308,7 @@ class TextPainter {
       const int w = part.Right - part.Left;
       const uint8_t* cov = g.coverage.data() + (part.Top - gy) * covStride + (part.Left - gx);
       uint32_t* row = bits + part.Top * stride + part.Left;
-      for (int n = part.Bottom - part.Top; n > 0; --n, cov += covStride, row += stride)
-        ink.Row(row, cov, w, solid);
+      ink.Rows(row, stride, cov, covStride, w, part.Bottom - part.Top, solid);
     }
   }
 
@@ -502,6 +522,13 @@ int LineLeft(const TRect& rect, uint32_t format, int width) {
 int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count, TRect* rect,
                    uint32_t format) {
   const FontMetrics& m = font.Metrics();
+  // The painter knows what may be drawn: where that is nothing, nothing is laid out.
+  const bool measuring = (format & DT_CALCRECT) != 0;
+  std::optional<TextPainter> painter;
+  if (!measuring) {
+    painter.emplace(dc, font, (format & DT_NOCLIP) ? nullptr : rect);
+    if (painter->DrawsNothing()) return m.height;
+  }
   const Layout layout(font, format);
   const size_t room = size_t(count) + 3;  // the text and an ellipsis
   SmallBuffer<char, 256> bytes(room);
@@ -531,13 +558,12 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
     width = layout.Measure(bytes.data(), keep, n, x, offsets.data());
   }
 
-  if (format & DT_CALCRECT) {
+  if (measuring) {
     rect->Right = AddClamped(rect->Left, width);
     rect->Bottom = AddClamped(rect->Top, m.height);
     return m.height;
   }
-  TextPainter painter(dc, font, (format & DT_NOCLIP) ? nullptr : rect);
-  painter.Piece(LineLeft(*rect, format, width), SingleLineTop(*rect, format, m.height),
+  painter->Piece(LineLeft(*rect, format, width), SingleLineTop(*rect, format, m.height),
                 LineView{bytes.data(), offsets.data(), anyPrefix ? prefixed.data() : nullptr, n,
                          width},
                 dc->bkMode == OPAQUE, (format & DT_EXPANDTABS) != 0);

@@ -20,6 +20,34 @@ TEST(MarkupReading, PosNoCaseIgnoresAsciiCaseOnly) {
   EXPECT_EQ(PosNoCaseFrom("a", "aXa", 4), 0);
 }
 
+// Upper-casing works on groups of eight characters and the rest one by one: every byte
+// value in every place of a group and of the rest, and the letters' neighbours.
+TEST(MarkupReading, AssignUpperCaseFoldsAsciiLettersOnly) {
+  struct Case { std::string in, out; } cases[] = {
+      {"", ""},
+      {"font color=\"clred\"", "FONT COLOR=\"CLRED\""},
+      {"`az{@AZ[", "`AZ{@AZ["},                    // the neighbours of both ranges
+      {"\xE0\xE9\xFF\x80\xE1z\x7F\x01a", "\xE0\xE9\xFF\x80\xE1Z\x7F\x01A"},
+  };
+  String out = "previous content that is longer";
+  for (const Case& c : cases) {
+    AssignUpperCase(out, c.in);
+    EXPECT_EQ(out, c.out) << c.in;
+  }
+  for (size_t length : {size_t(7), size_t(8), size_t(9), size_t(17)}) {
+    for (int value = 0; value < 256; ++value) {
+      for (size_t at = 0; at < length; ++at) {
+        std::string in(length, 'q');
+        in[at] = char(value);
+        std::string expected(length, 'Q');
+        expected[at] = value >= 'a' && value <= 'z' ? char(value - 32) : char(value);
+        AssignUpperCase(out, in);
+        ASSERT_EQ(out, expected) << "byte " << value << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
 TEST(MarkupReading, ReplaceOnceNoCaseReplacesTheFirstOccurrenceOnly) {
   String s = "x&NBSP;y&nbsp;z";
   EXPECT_TRUE(ReplaceOnceNoCase("&nbsp;", " ", s));

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "surface/raster/Bitmap.h"
 #include "surface/raster/ImageList.h"
@@ -256,6 +257,38 @@ TEST(DrawShellIcon, MeasuringOnlyReportsTheSize) {
       DrawShellIcon(b->Canvas(), kX, kY, "1", large, /*DoDraw=*/false, scale, 2.0, size);
       EXPECT_EQ(size, large ? Point(32, 32) : Point(16, 16));
       EXPECT_TRUE(SamePixels(b, Canvas40()));
+    }
+  }
+}
+
+// Layout asks for the size of every icon and drawing for the icon itself: the size that
+// measuring reports without looking the name up must be the drawn one for every kind of
+// name (folder, file, missing file, index, empty).
+TEST(DrawShellIcon, MeasuringAnyNameGivesTheDrawnSize) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string folder = dir.Path() + "/Reports.doc";
+  fs::create_directory(folder);
+  const std::string file = dir.Path() + "/notes.txt";
+  std::ofstream(file) << "text";
+  const std::vector<String> names{String(folder), String(file), String("missing.epub"),
+                                  String("drawing.odg"), String(""), String("3"), String("-1")};
+  std::vector<TPoint> measured;
+  for (const String& name : names) {
+    for (bool large : {false, true}) {
+      BitmapPtr b = Canvas40();
+      TPoint size{-1, -1};
+      DrawShellIcon(b->Canvas(), kX, kY, name, large, /*DoDraw=*/false, false, 1.0, size);
+      EXPECT_TRUE(SamePixels(b, Canvas40())) << name;
+      measured.push_back(size);
+    }
+  }
+  size_t k = 0;
+  for (const String& name : names) {
+    for (bool large : {false, true}) {
+      TPoint drawn{-2, -2};
+      Drawn(name, large, &drawn);
+      EXPECT_EQ(measured[k++], drawn) << name << (large ? " large" : " small");
     }
   }
 }
