@@ -144,16 +144,16 @@ HTM_AVX2 __m256i Octet(__m256i dst, uint64_t a8, __m256i ink) {
   return _mm256_or_si256(out, _mm256_andnot_si256(empty, _mm256_set1_epi32(int(0xFF000000u))));
 }
 
-// Eight coverage bytes from cov, of which the first n count (the rest read as 0);
+// Eight coverage bytes from cov, of which those in `keep` count (the rest read as 0);
 // bytes at covEnd and beyond are not read.
-inline uint64_t Coverage8(const uint8_t* cov, const uint8_t* covEnd, int n) {
+inline uint64_t Coverage8(const uint8_t* cov, const uint8_t* covEnd, uint64_t keep) {
   uint64_t a8 = 0;
   if (covEnd - cov >= 8) {
     std::memcpy(&a8, cov, 8);
   } else {
-    for (int i = 0; i < n; ++i) a8 |= uint64_t(cov[i]) << (8 * i);
+    for (int i = 0; covEnd - cov > i; ++i) a8 |= uint64_t(cov[i]) << (8 * i);
   }
-  return n >= 8 ? a8 : a8 & ((uint64_t(1) << (8 * n)) - 1);
+  return a8 & keep;
 }
 
 template <bool kSolid>
@@ -165,15 +165,16 @@ HTM_AVX2 void Avx2Rows(uint32_t* row, ptrdiff_t stride, const uint8_t* cov, ptrd
   const __m256i tailMask = _mm256_cmpgt_epi32(_mm256_set1_epi32(tail),
                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   const int lastStep = w - tail;
+  const uint64_t tailBytes = tail == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * tail)) - 1;
   for (; h > 0; --h, row += stride, cov += covStride) {
     int i = 0;
     for (; i < lastStep; i += 8) {
-      const uint64_t a8 = Coverage8(cov + i, covEnd, 8);
+      const uint64_t a8 = Coverage8(cov + i, covEnd, ~uint64_t(0));
       if (a8 == 0) continue;
       __m256i* p = reinterpret_cast<__m256i*>(row + i);
       _mm256_storeu_si256(p, Octet<kSolid>(_mm256_loadu_si256(p), a8, ink));
     }
-    const uint64_t a8 = Coverage8(cov + i, covEnd, tail);
+    const uint64_t a8 = Coverage8(cov + i, covEnd, tailBytes);
     if (a8 == 0) continue;
     int* p = reinterpret_cast<int*>(row + i);
     if (tail == 8) {
