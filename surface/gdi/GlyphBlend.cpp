@@ -156,33 +156,47 @@ inline uint64_t Coverage8(const uint8_t* cov, const uint8_t* covEnd, uint64_t ke
   return a8 & keep;
 }
 
+// Rows of 5 to 7 pixels: one masked step each.
+template <bool kSolid>
+HTM_AVX2 void Avx2NarrowRows(uint32_t* row, ptrdiff_t stride, const uint8_t* cov,
+                             ptrdiff_t covStride, const uint8_t* covEnd, int w, int h,
+                             __m256i ink) {
+  const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(w),
+                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const uint64_t keep = (uint64_t(1) << (8 * w)) - 1;
+  for (; h > 0; --h, row += stride, cov += covStride) {
+    const uint64_t a8 = Coverage8(cov, covEnd, keep);
+    if (!kSolid && a8 == 0) continue;
+    int* p = reinterpret_cast<int*>(row);
+    _mm256_maskstore_epi32(p, inside, Octet<kSolid>(_mm256_maskload_epi32(p, inside), a8, ink));
+  }
+}
+
+// Rows of 8 pixels or more: eight at a time; the last step of a row ends at the row's
+// end and overlaps the one before it, its overlapping pixels under no coverage (left as
+// just drawn), as the four-pixel path does.
 template <bool kSolid>
 HTM_AVX2 void Avx2Rows(uint32_t* row, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t covStride,
                        const uint8_t* covEnd, int w, int h, uint32_t pixel) {
   const __m256i ink = _mm256_set1_epi32(int(pixel));
-  // The lanes of the last step of a row that lie inside it.
-  const int tail = w % 8 == 0 ? 8 : w % 8;
-  const __m256i tailMask = _mm256_cmpgt_epi32(_mm256_set1_epi32(tail),
-                                              _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  const int lastStep = w - tail;
-  const uint64_t tailBytes = tail == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * tail)) - 1;
+  if (w < 8) {
+    Avx2NarrowRows<kSolid>(row, stride, cov, covStride, covEnd, w, h, ink);
+    return;
+  }
+  const int last = w - 8;
+  const int overlap = last % 8 == 0 ? 0 : 8 - last % 8;
+  const uint64_t lastKeep = ~uint64_t(0) << (8 * overlap);
   for (; h > 0; --h, row += stride, cov += covStride) {
-    int i = 0;
-    for (; i < lastStep; i += 8) {
+    for (int i = 0; i < last; i += 8) {
       const uint64_t a8 = Coverage8(cov + i, covEnd, ~uint64_t(0));
-      if (a8 == 0) continue;
+      if (!kSolid && a8 == 0) continue;
       __m256i* p = reinterpret_cast<__m256i*>(row + i);
       _mm256_storeu_si256(p, Octet<kSolid>(_mm256_loadu_si256(p), a8, ink));
     }
-    const uint64_t a8 = Coverage8(cov + i, covEnd, tailBytes);
-    if (a8 == 0) continue;
-    int* p = reinterpret_cast<int*>(row + i);
-    if (tail == 8) {
-      __m256i* q = reinterpret_cast<__m256i*>(p);
-      _mm256_storeu_si256(q, Octet<kSolid>(_mm256_loadu_si256(q), a8, ink));
-    } else {
-      _mm256_maskstore_epi32(p, tailMask, Octet<kSolid>(_mm256_maskload_epi32(p, tailMask), a8, ink));
-    }
+    const uint64_t a8 = Coverage8(cov + last, covEnd, lastKeep);
+    if (!kSolid && a8 == 0) continue;
+    __m256i* p = reinterpret_cast<__m256i*>(row + last);
+    _mm256_storeu_si256(p, Octet<kSolid>(_mm256_loadu_si256(p), a8, ink));
   }
 }
 
@@ -231,6 +245,14 @@ void BlendGlyphRows(BlendPath path, uint32_t* row, ptrdiff_t stride, const uint8
   switch (path) {
     case BlendPath::Avx2:
 #ifdef HTM_BLEND_AVX2
+      // Up to four pixels a row, the four-pixel path does it in one step without masks.
+      if (w <= 4) {
+        if (solid)
+          Sse2::Block<true>(row, stride, cov, covStride, w, h, ink);
+        else
+          Sse2::Block<false>(row, stride, cov, covStride, w, h, ink);
+        return;
+      }
       if (solid)
         Avx2Rows<true>(row, stride, cov, covStride, covEnd, w, h, ink);
       else

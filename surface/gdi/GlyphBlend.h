@@ -13,7 +13,7 @@
 enum class BlendPath : uint8_t {
   Portable,  // one pixel at a time, plain integer arithmetic
   Sse2,      // four pixels per step
-  Avx2,      // eight pixels per step, rows ended with masked loads and stores
+  Avx2,      // eight pixels per step; rows of 5-7 pixels with masked loads and stores
 };
 
 // Whether this build and this processor can take the path.
