@@ -164,7 +164,10 @@ int ParseNumber(std::string_view S) {
 
 std::string_view AttributeValue(std::string_view Window, std::string_view Name, int Skip,
                                 bool AnyCase) {
-  int p = AnyCase ? PosNoCase(Name, Window) : Pos(Name, Window);
+  return AttributeValueAt(Window, AnyCase ? PosNoCase(Name, Window) : Pos(Name, Window), Skip);
+}
+
+std::string_view AttributeValueAt(std::string_view Window, int p, int Skip) {
   if (p == 0) return {};
   const int from = p - 1 + Skip;  // Copy(Window, p + Skip, ...) counts a start below 1 as 1
   if (from >= int(Window.size())) return {};

@@ -48,6 +48,9 @@ int ParseNumber(std::string_view S);
 // The result points into Window.
 std::string_view AttributeValue(std::string_view Window, std::string_view Name, int Skip,
                                 bool AnyCase = false);
+// The same for an attribute already found at position p (as Pos gives it, 0 for none),
+// so that a caller that tests for the name does not search for it twice.
+std::string_view AttributeValueAt(std::string_view Window, int p, int Skip);
 
 // Replaces the named character entities ("&lt;", "&amp;", ...) as sweeps do that replace
 // the first occurrence of each entity in turn until a sweep finds none, in one pass from

@@ -197,15 +197,17 @@ void ImageTag(LinePass& Pass) {
   String Src(AttributeValue(Window, "SRC", 4));
 
   // 3. An image that an earlier pass found under the point shows its ALT source.
-  const bool HasAlt = Pos("ALT", Window) > 0;
+  const int AltAt = Pos("ALT", Window);
+  const bool HasAlt = AltAt > 0;
   const bool AltUsed = HasAlt && State.HitImageNumber == State.ImageNumber;
-  if (AltUsed) Src = AttributeValue(Window, "ALT", 4);
+  if (AltUsed) Src = AttributeValueAt(Window, AltAt, 4);
 
   // 4. Stretching needs both.
-  const int WidthAttr =
-      Pos("WIDTH", Window) > 0 ? ClampSide(ParseNumber(AttributeValue(Window, "WIDTH", 6))) : 0;
+  const int WidthAt = Pos("WIDTH", Window);
+  const int WidthAttr = WidthAt > 0 ? ClampSide(ParseNumber(AttributeValueAt(Window, WidthAt, 6))) : 0;
+  const int HeightAt = Pos("HEIGHT", Window);
   const int HeightAttr =
-      Pos("HEIGHT", Window) > 0 ? ClampSide(ParseNumber(AttributeValue(Window, "HEIGHT", 7))) : 0;
+      HeightAt > 0 ? ClampSide(ParseNumber(AttributeValueAt(Window, HeightAt, 7))) : 0;
   const bool Stretched = WidthAttr > 0 && HeightAttr > 0;
 
   // 5. Each source whose prefix occurs applies, in this order.
@@ -326,8 +328,8 @@ void BodyTag(LinePass& Pass) {
   const TRect& Bounds = Pass.Args.Bounds;
   const std::string_view Window = Pass.UpperTagWindow(6);
 
-  if (Pos("BACKGROUND", Window) > 0) {
-    const String V(AttributeValue(Window, "BACKGROUND", 10));
+  if (const int BackgroundAt = Pos("BACKGROUND", Window); BackgroundAt > 0) {
+    const String V(AttributeValueAt(Window, BackgroundAt, 10));
     THTMLPicture* Pic = LookupPicture(Pass.Args, V);
     if (Pic && !Pic->Empty() && Pic->Width() > 0 && Pic->Height() > 0) {
       BoundsClip Clip(Canvas.Handle(), Bounds);
@@ -352,8 +354,8 @@ void BodyTag(LinePass& Pass) {
     }
   }
 
-  if (Pos("BGCOLOR", Window) > 0) {
-    const std::string_view V = AttributeValue(Window, "BGCOLOR", 7);
+  if (const int BgColorAt = Pos("BGCOLOR", Window); BgColorAt > 0) {
+    const std::string_view V = AttributeValueAt(Window, BgColorAt, 7);
     TColor Color;
     if (BodyColor(V, Color)) Canvas.Brush().SetColor(Color);
     // A later "</F" returns to the body colour.

@@ -11,6 +11,20 @@
 
 namespace {
 
+// Keeps the font handles that the call's font changes give back, for the fonts it goes
+// back to, and deletes them when the outermost call on the canvas ends.
+class KeptFontHandles {
+ public:
+  explicit KeptFontHandles(TCanvas& Canvas) : Canvas_(Canvas), Was_(Canvas.KeepFontHandles(true)) {}
+  ~KeptFontHandles() { Canvas_.KeepFontHandles(Was_); }
+  KeptFontHandles(const KeptFontHandles&) = delete;
+  KeptFontHandles& operator=(const KeptFontHandles&) = delete;
+
+ private:
+  TCanvas& Canvas_;
+  bool Was_;
+};
+
 // Leaves the canvas with the entry font and brush colour however the call ends, and
 // gives back a rotated font that was left open.
 class CanvasRestore {
@@ -105,6 +119,8 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
   State.TextEnd = W.data() + W.size();
   State.TextHasAmpersand = W.find('&') != npos;
   State.TextHasTab = W.find('\t') != npos;
+  // Declared first, so that the kept handles go after the entry font is restored.
+  KeptFontHandles KeptFonts(Canvas);
   CanvasRestore Restore(State);
   // The passes work with a brush of no colour. Passes that do not draw never read the
   // brush: a call made only of those keeps the one it was given and in the end only takes

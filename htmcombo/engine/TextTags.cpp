@@ -63,8 +63,8 @@ void FontTag(LinePass& Pass) {
   TagRecord Record{Pass.Text.data()};
   const std::string_view Window = Pass.UpperTagWindow(5);
 
-  if (Pos("FACE", Window) > 0) {
-    const std::string_view Face = AttributeValue(Window, "FACE", 4);
+  if (const int FaceAt = Pos("FACE", Window); FaceAt > 0) {
+    const std::string_view Face = AttributeValueAt(Window, FaceAt, 4);
     Font.SetName(String(Face));
     if (!Face.empty()) {
       Record.Flags |= 1;
@@ -74,8 +74,8 @@ void FontTag(LinePass& Pass) {
   }
 
   // The leading blank keeps BGCOLOR from matching.
-  if (Pos(" COLOR", Window) > 0 && !Pass.Args.Selected) {
-    const std::string_view Value = AttributeValue(Window, " COLOR", 6);
+  if (const int ColorAt = Pass.Args.Selected ? 0 : Pos(" COLOR", Window); ColorAt > 0) {
+    const std::string_view Value = AttributeValueAt(Window, ColorAt, 6);
     if (!Value.empty()) {
       Record.Flags |= 2;
       Record.Color = ValueColor(Value);
@@ -83,15 +83,16 @@ void FontTag(LinePass& Pass) {
     }
   }
 
-  if (Pos("BGCOLOR", Window) > 0 && Pass.Drawing && !Pass.Args.Selected) {
+  if (const int BgColorAt = Pass.Drawing && !Pass.Args.Selected ? Pos("BGCOLOR", Window) : 0;
+      BgColorAt > 0) {
     Pass.State.SavedBrushFont = BrushColorOrNone(Canvas);
-    const std::string_view Value = AttributeValue(Window, "BGCOLOR", 7);
+    const std::string_view Value = AttributeValueAt(Window, BgColorAt, 7);
     if (!Value.empty()) Canvas.Brush().SetColor(ValueColor(Value));
   }
 
-  if (Pos("SIZE", Window) > 0) {
+  if (const int SizeAt = Pos("SIZE", Window); SizeAt > 0) {
     Record.Flags |= 4;
-    Record.C = ParseNumber(AttributeValue(Window, "SIZE", 4));
+    Record.C = ParseNumber(AttributeValueAt(Window, SizeAt, 4));
     Font.SetSize(Record.C);
   }
   if (Pass.Recording) Pass.RecordTag(Record);
@@ -129,8 +130,8 @@ void ParagraphTag(LinePass& Pass) {
 
   // The alignment holds for the whole line of the tag and for the lines after it; the
   // last of the three words found in the value decides.
-  if (Pos("ALIGN", Window) > 0) {
-    const std::string_view Value = AttributeValue(Window, "ALIGN", 5);
+  if (const int AlignAt = Pos("ALIGN", Window); AlignAt > 0) {
+    const std::string_view Value = AttributeValueAt(Window, AlignAt, 5);
     int Align = -1;
     if (Pos("RIGHT", Value) > 0) Align = 1;
     if (Pos("LEFT", Value) > 0) Align = 0;
@@ -143,8 +144,8 @@ void ParagraphTag(LinePass& Pass) {
   }
   if (Pass.Recording) Pass.RecordTag(Record);
 
-  if (Pos("BGCOLOR", Window) > 0) {
-    const std::string_view Value = AttributeValue(Window, "BGCOLOR", 5);
+  if (const int BgColorAt = Pos("BGCOLOR", Window); BgColorAt > 0) {
+    const std::string_view Value = AttributeValueAt(Window, BgColorAt, 5);
     const TColor Color = Value.empty() ? clNone : ValueColor(Value);
     if (Pass.Drawing) {
       State.ParaBackground = true;

@@ -48,7 +48,13 @@ TFont& TFont::operator=(const TFont& other) {
 
 TFont::~TFont() { DeleteObject(handle_); }
 
-void TFont::Changed() { NotifyAndRelease(handle_); }
+void TFont::Changed() {
+  NotifyChange();
+  if (handle_) {
+    if (!OnRelease || !OnRelease(handle_)) DeleteObject(handle_);
+    handle_ = nullptr;
+  }
+}
 
 void TFont::SetName(const String& name) {
   if (name.empty() || name == name_) return;
@@ -140,6 +146,11 @@ HFONT TFont::Handle() const {
   return handle_;
 }
 
+void TFont::AdoptHandle(HFONT handle) const {
+  if (handle_) DeleteObject(handle_);
+  handle_ = handle;
+}
+
 // ---- TBrush ------------------------------------------------------------------
 
 TBrush::~TBrush() { DeleteObject(handle_); }
@@ -215,6 +226,16 @@ TCanvas::TCanvas() {
     if (dc_ && (state_ & kFontValid)) SelectObject(dc_, GetStockObject(SYSTEM_FONT));
     state_ &= ~kFontValid;
   };
+  font_.OnRelease = [this](HFONT handle) {
+    if (!keepFonts_) return false;
+    if (keptCount_ == kKeptFonts) {
+      DeleteObject(kept_[0]);
+      std::memmove(kept_, kept_ + 1, sizeof kept_[0] * (kKeptFonts - 1));
+      --keptCount_;
+    }
+    kept_[keptCount_++] = handle;
+    return true;
+  };
   brush_.OnChange = [this] { DeselectBrush(); };
   pen_.OnChange = [this] {
     if (dc_ && (state_ & kPenValid)) SelectObject(dc_, GetStockObject(BLACK_PEN));
@@ -222,7 +243,22 @@ TCanvas::TCanvas() {
   };
 }
 
-TCanvas::~TCanvas() { DeselectAll(); }
+TCanvas::~TCanvas() {
+  DeselectAll();
+  DropKeptFonts();
+}
+
+bool TCanvas::KeepFontHandles(bool on) {
+  const bool was = keepFonts_;
+  keepFonts_ = on;
+  if (!on) DropKeptFonts();
+  return was;
+}
+
+void TCanvas::DropKeptFonts() {
+  for (int i = 0; i < keptCount_; ++i) DeleteObject(kept_[i]);
+  keptCount_ = 0;
+}
 
 void TCanvas::DeselectAll() {
   if (dc_) {
@@ -244,14 +280,33 @@ void TCanvas::SetHandle(HDC dc) {
   dc_ = dc;
 }
 
+void TCanvas::SelectFont() {
+  if (keptCount_ > 0 && !font_.HandleMade()) {
+    // The latest kept handle first: markup most often goes back to the font it just left.
+    const LOGFONTA lf = font_.LogFont();
+    for (int i = keptCount_ - 1; i >= 0; --i) {
+      if (!(kept_[i]->logfont == lf)) continue;
+      font_.AdoptHandle(kept_[i]);
+      std::memmove(kept_ + i, kept_ + i + 1, sizeof kept_[0] * size_t(keptCount_ - 1 - i));
+      --keptCount_;
+      break;
+    }
+  }
+  SelectObject(dc_, font_.Handle());
+  SetTextColor(dc_, font_.Color());
+  state_ |= kFontValid;
+}
+
+HDC TCanvas::RequireFont() {
+  if (!dc_) CreateHandle();
+  if (dc_ && !(state_ & kFontValid)) SelectFont();
+  return dc_;
+}
+
 void TCanvas::RequireAll() {
   if (!dc_) CreateHandle();
   if (!dc_) return;
-  if (!(state_ & kFontValid)) {
-    SelectObject(dc_, font_.Handle());
-    SetTextColor(dc_, font_.Color());
-    state_ |= kFontValid;
-  }
+  if (!(state_ & kFontValid)) SelectFont();
   if (!(state_ & kPenValid)) {
     SelectObject(dc_, pen_.Handle());
     state_ |= kPenValid;
@@ -271,7 +326,7 @@ HDC TCanvas::Handle() {
 
 TSize TCanvas::TextExtent(std::string_view text) {
   TSize size;
-  GetTextExtentPoint32A(Handle(), text.data(), int(text.size()), &size);
+  GetTextExtentPoint32A(RequireFont(), text.data(), int(text.size()), &size);
   return size;
 }
 

@@ -93,6 +93,14 @@ class HTM_API TFont : public TGraphicsObject {
   // The font handle, made on first use and owned by the font.
   HFONT Handle() const;
   LOGFONTA LogFont() const;
+  bool HandleMade() const { return handle_ != nullptr; }
+  // Gives the font a handle made for its description (LogFont), in place of making one;
+  // the font owns it from now on. Only for a font without a handle.
+  void AdoptHandle(HFONT handle) const;
+
+  // Called with the handle made for the old description when a change gives it back,
+  // after OnChange; true when the callee takes it over, false to have it deleted.
+  std::function<bool(HFONT)> OnRelease;
 
  private:
   void Changed();
@@ -189,6 +197,13 @@ class HTM_API TCanvas {
   // handle: the next drawing selects it again and sets the text background from it.
   void DeselectBrush();
 
+  // While on, the font handles that a change of the canvas font gives back are kept
+  // (the last few) and handed back to the font when it returns to an equal
+  // description, instead of a new handle being made and resolved each time: markup
+  // switches between a few fonts at every tag. Turning it off deletes the kept ones, so
+  // the live handles are as without it. Returns whether it was on.
+  bool KeepFontHandles(bool on);
+
   TSize TextExtent(std::string_view text);
   int TextWidth(std::string_view text) { return TextExtent(text).cx; }
   int TextHeight(std::string_view text) { return TextExtent(text).cy; }
@@ -219,7 +234,16 @@ class HTM_API TCanvas {
  private:
   enum : unsigned { kFontValid = 1, kBrushValid = 2, kPenValid = 4 };
   void RequireAll();
+  // The device context with the font selected (measuring needs no brush or pen).
+  HDC RequireFont();
+  void SelectFont();
   void DeselectAll();
+  void DropKeptFonts();
+
+  static constexpr int kKeptFonts = 4;
+  bool keepFonts_ = false;
+  HFONT kept_[kKeptFonts] = {};  // oldest first
+  int keptCount_ = 0;
 
   HDC dc_ = nullptr;
   unsigned state_ = 0;

@@ -26,11 +26,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "surface/fonts/FontInstance.h"
+#include "surface/gdi/GlyphBlend.h"
 #include "surface/raster/Bitmap.h"
 
 namespace {
@@ -56,128 +53,6 @@ class SmallBuffer {
   T* data_ = local_;
 };
 
-// The text colour, ready for blending coverage over target pixels: the result is
-// round((text * a + target * (255 - a)) / 255) per channel, opaque; a = 0 leaves the
-// target pixel as it is, a = 255 stores the text colour.
-class Ink {
- public:
-  explicit Ink(uint32_t pixel) : pixel_(pixel), lanes_(Spread(pixel)) {}
-  uint32_t Pixel() const { return pixel_; }
-
-  // One pixel. The three channels are spread over 16-bit lanes of one 64-bit word (blue
-  // in bits 0-15, red in 16-31, green in 32-47) so that one multiplication weighs all of
-  // them; no lane can carry into the next (255 * 255 + 127 + 255 < 65536).
-  uint32_t Over(uint32_t dst, unsigned a) const {
-    uint64_t v = Spread(dst) * (255 - a) + lanes_ * a + 0x007F007F007Full;
-    // Per lane, x / 255 for x < 65536 is (x + 1 + (x >> 8)) >> 8.
-    v = ((v + 0x0001000100010001ull + ((v >> 8) & 0x00FF00FF00FFull)) >> 8) & 0x00FF00FF00FFull;
-    return 0xFF000000u | uint32_t(v & 0xFF00FFu) | uint32_t((v >> 24) & 0xFF00u);
-  }
-
-  // A block of h rows of w pixels (rows `stride` pixels apart) under coverage rows
-  // `covStride` bytes apart; `solid` when the values are all 0 or 255.
-  void Rows(uint32_t* row, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t covStride, int w, int h,
-            bool solid) const {
-    // (Callers pass a copy of the ink held in a local, so that the stores cannot alias it.)
-#if defined(__SSE2__)
-    if (solid)
-      Block<true>(row, stride, cov, covStride, w, h);
-    else
-      Block<false>(row, stride, cov, covStride, w, h);
-#else
-    for (; h > 0; --h, row += stride, cov += covStride) {
-      for (int i = 0; i < w; ++i) {
-        const unsigned a = cov[i];
-        if (a == 0) continue;
-        row[i] = a == 255 || solid ? pixel_ : Over(row[i], a);
-      }
-    }
-#endif
-  }
-
- private:
-  static uint64_t Spread(uint32_t p) { return (p & 0xFF00FFu) | (uint64_t(p & 0xFF00u) << 24); }
-
-#if defined(__SSE2__)
-  template <bool kSolid>
-  void Block(uint32_t* row, ptrdiff_t stride, const uint8_t* cov, ptrdiff_t covStride, int w,
-             int h) const {
-    const __m128i ink = _mm_set1_epi32(int(pixel_));
-    if (w >= 4) {
-      // Four pixels at a time; the last group of a row ends at the row's end and overlaps
-      // the one before it, its overlapping pixels under no coverage (left as just drawn).
-      const int last = w - 4;
-      const int overlap = last % 4 == 0 ? 0 : 4 - last % 4;
-      const uint32_t lastMask = ~0u << (8 * overlap);
-      for (; h > 0; --h, row += stride, cov += covStride) {
-        for (int i = 0; i < last; i += 4) Group<kSolid>(row + i, Coverage4(cov + i), ink);
-        Group<kSolid>(row + last, Coverage4(cov + last) & lastMask, ink);
-      }
-      return;
-    }
-    // Narrow glyphs: one group of w pixels per row.
-    for (; h > 0; --h, row += stride, cov += covStride) {
-      uint32_t a = 0;
-      for (int i = 0; i < w; ++i) a |= uint32_t(cov[i]) << (8 * i);
-      if (!kSolid && a == 0) continue;
-      __m128i d = w == 3 ? _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i*>(row)),
-                                              _mm_cvtsi32_si128(int(row[2])))
-                  : w == 2 ? _mm_loadl_epi64(reinterpret_cast<__m128i*>(row))
-                           : _mm_cvtsi32_si128(int(row[0]));
-      d = Quad<kSolid>(d, a, ink);
-      if (w == 1) {
-        row[0] = uint32_t(_mm_cvtsi128_si32(d));
-      } else {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(row), d);
-        if (w == 3) row[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(d, 8)));
-      }
-    }
-  }
-
-  static uint32_t Coverage4(const uint8_t* cov) {
-    uint32_t a4;
-    std::memcpy(&a4, cov, 4);
-    return a4;
-  }
-
-  // Four pixels from p under the coverage bytes of a4 (the first in the low byte).
-  template <bool kSolid>
-  static void Group(uint32_t* p, uint32_t a4, __m128i ink) {
-    if (!kSolid && a4 == 0) return;
-    __m128i* q = reinterpret_cast<__m128i*>(p);
-    _mm_storeu_si128(q, Quad<kSolid>(_mm_loadu_si128(q), a4, ink));
-  }
-
-  // Four target pixels under the coverage bytes of a4 (the first in the low byte).
-  template <bool kSolid>
-  static __m128i Quad(__m128i dst, uint32_t a4, __m128i ink) {
-    __m128i a = _mm_cvtsi32_si128(int(a4));
-    a = _mm_unpacklo_epi8(a, a);
-    a = _mm_unpacklo_epi16(a, a);  // each coverage byte four times
-    if (kSolid) return _mm_or_si128(_mm_and_si128(a, ink), _mm_andnot_si128(a, dst));
-    // Each channel in a 16-bit lane, the same arithmetic as Over: x / 255 for the sums
-    // met here (at most 255 * 255 + 127) is the high half of x * 0x8081 shifted by 7.
-    // The alpha lanes come out as the target's where a = 0 and are made opaque elsewhere.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ink16 = _mm_unpacklo_epi8(ink, zero);
-    const __m128i full = _mm_set1_epi16(255);
-    auto blend = [&](__m128i d, __m128i av) {
-      __m128i x = _mm_add_epi16(_mm_mullo_epi16(ink16, av),
-                                _mm_mullo_epi16(d, _mm_sub_epi16(full, av)));
-      x = _mm_add_epi16(x, _mm_set1_epi16(127));
-      return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
-    };
-    __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi8(a, zero)),
-                                   blend(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi8(a, zero)));
-    const __m128i empty = _mm_cmpeq_epi32(a, zero);
-    return _mm_or_si128(out, _mm_andnot_si128(empty, _mm_set1_epi32(int(0xFF000000u))));
-  }
-#endif
-
-  uint32_t pixel_;
-  uint64_t lanes_;
-};
-
 // One line of text ready to paint: `count` bytes, the text-space start of each, its
 // width, and optionally which characters are underlined as prefixes.
 struct LineView {
@@ -198,6 +73,7 @@ class TextPainter {
       : dc_(dc),
         font_(font),
         ink_(TBitmap::ToPixel(dc->textColor & 0xFFFFFF)),
+        blend_(ChosenBlendPath()),
         bkPixel_(TBitmap::ToPixel(dc->bkColor & 0xFFFFFF)),
         clips_(dc->ClipRects().size()) {
     // What may be drawn, in target space, worked out once for all the glyphs.
@@ -257,7 +133,7 @@ class TextPainter {
         if (!g.Empty()) Glyph(g, px, py);
       }
     }
-    const uint32_t ink = ink_.Pixel();
+    const uint32_t ink = ink_;
     if (m.underline)
       TextRect(ox, oy, 0, m.underlinePos, line.width, m.underlinePos + m.underlineThickness, ink);
     if (m.strikeOut)
@@ -300,15 +176,17 @@ class TextPainter {
     // Locals, since the pixel stores might otherwise alias them.
     const ptrdiff_t stride = stride_, covStride = g.width;
     uint32_t* const bits = bits_;
-    const Ink ink = ink_;
+    const uint32_t ink = ink_;
     const bool solid = g.solid;
+    const BlendPath path = blend_;
+    const uint8_t* const covEnd = g.coverage.data() + g.coverage.size();
     for (size_t k = 0; k < clipCount_; ++k) {
       const TRect part = IntersectRect(box, clips_[k]);
       if (part.IsEmpty()) continue;
       const int w = part.Right - part.Left;
       const uint8_t* cov = g.coverage.data() + (part.Top - gy) * covStride + (part.Left - gx);
       uint32_t* row = bits + part.Top * stride + part.Left;
-      ink.Rows(row, stride, cov, covStride, w, part.Bottom - part.Top, solid);
+      BlendGlyphRows(path, row, stride, cov, covStride, covEnd, w, part.Bottom - part.Top, ink, solid);
     }
   }
 
@@ -357,7 +235,8 @@ class TextPainter {
   uint32_t* bits_ = nullptr;
   ptrdiff_t stride_ = 0;
   const FontInstance& font_;
-  Ink ink_;
+  uint32_t ink_;
+  BlendPath blend_;
   uint32_t bkPixel_ = 0;
   SmallBuffer<TRect, 4> clips_;
   size_t clipCount_ = 0;

@@ -86,3 +86,46 @@ TEST(CanvasState, ReleasingTheCanvasGivesBackEveryHandle) {
   }
   EXPECT_EQ(LiveHandles(), before);
 }
+
+// Kept font handles come back for an equal description only, are never left selected
+// while kept, and all go when keeping ends.
+TEST(CanvasState, KeptFontHandlesReturnForEqualFontsAndGoWhenKeepingEnds) {
+  TBitmap bmp(8, 8);
+  TCanvas& c = bmp.Canvas();
+  const HandleCounts before = LiveHandles();
+  EXPECT_FALSE(c.KeepFontHandles(true));
+  const HFONT plain = c.Handle()->font;
+  EXPECT_EQ(plain->logfont.lfWeight, FW_NORMAL);
+
+  c.Font().SetStyle(fsBold);
+  const HFONT bold = c.Handle()->font;
+  EXPECT_NE(bold, plain);
+  EXPECT_EQ(bold->logfont.lfWeight, FW_BOLD);
+  c.Font().SetStyle(TFontStyles());
+  EXPECT_EQ(c.Handle()->font, plain);  // the kept handle of the same description
+  c.Font().SetStyle(fsBold);
+  EXPECT_EQ(c.Handle()->font, bold);
+
+  // A description not kept gets a new handle of its own.
+  c.Font().SetHeight(-20);
+  const HFONT tall = c.Handle()->font;
+  EXPECT_NE(tall, plain);
+  EXPECT_NE(tall, bold);
+  EXPECT_EQ(tall->logfont.lfHeight, -20);
+  EXPECT_EQ(tall->logfont.lfWeight, FW_BOLD);
+
+  // Many descriptions: only a few handles stay kept.
+  for (int h = -30; h < -21; ++h) {
+    c.Font().SetHeight(h);
+    EXPECT_EQ(c.Handle()->font->logfont.lfHeight, h);
+  }
+  EXPECT_LE(LiveHandles().fonts, before.fonts + 4 + 1);  // four kept and the font's own
+
+  EXPECT_TRUE(c.KeepFontHandles(false));
+  c.Font().SetHeight(-11);
+  c.Handle();
+  c.Font().SetStyle(TFontStyles());
+  EXPECT_EQ(LiveHandles().fonts, before.fonts);  // not kept any more: deleted
+  c.Handle();
+  EXPECT_EQ(LiveHandles().fonts, before.fonts + 1);
+}
