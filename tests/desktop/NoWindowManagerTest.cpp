@@ -155,9 +155,13 @@ TEST_F(NoWindowManager, AHeldScrollArrowRepeatsAfterTheDelay) {
   PumpFor(milliseconds(300));
   EXPECT_EQ(list.TopIndex(), stoppedAt);  // released: no more steps
   // One step at the press, none more before the delay, then at most one per interval.
+  // The timers count whole milliseconds of a tick count that may lag the true time by
+  // up to one, and `since` is cut to whole milliseconds: a step may show a couple of
+  // milliseconds before its nominal time.
   const long delay = TComboListWindow::kRepeatDelay, interval = TComboListWindow::kRepeatInterval;
+  constexpr long kTickSlack = 2;
   for (auto [top, when] : seen) {
-    long since = long(std::chrono::duration_cast<milliseconds>(when - pressed).count());
+    long since = long(std::chrono::duration_cast<milliseconds>(when - pressed).count()) + kTickSlack;
     long most = since < delay ? 1 : 2 + (since - delay) / interval;
     EXPECT_LE(top, most) << "seen " << since << " ms after the press";
   }
