@@ -117,7 +117,9 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
 
   RenderState State(Args, Out);
   State.TextEnd = W.data() + W.size();
-  State.TextHasAmpersand = W.find('&') != npos;
+  // Replacing entities and unwrapping "<#" only remove or replace characters of the
+  // markup: without an "&" before, there is none after, and no second scan is needed.
+  State.TextHasAmpersand = Entities && W.find('&') != npos;
   State.TextHasTab = W.find('\t') != npos;
   // Declared first, so that the kept handles go after the entry font is restored.
   KeptFontHandles KeptFonts(Canvas);
