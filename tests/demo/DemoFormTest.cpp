@@ -10,7 +10,7 @@
 #include "surface/shell/LinkLauncher.h"
 #include "surface/streaming/Writer.h"
 #include "surface/ui/WindowManager.h"
-#include "tests/ui/HeadlessFixture.h"
+#include "tests/demo/DemoFormFixture.h"
 
 namespace {
 
@@ -20,29 +20,7 @@ class TRecordingLauncher : public TLinkLauncher {
   std::vector<String> opened;
 };
 
-class DemoFormTest : public HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    baseline = LiveHandles();
-    Form1 = new TForm1(nullptr);
-    Form1->Show();
-    Pump();
-  }
-  void TearDown() override {
-    delete Form1;
-    Form1 = nullptr;
-    HeadlessTest::TearDown();
-  }
-
-  THTMLComboBox* Combo(int n) {
-    THTMLComboBox* combos[] = {Form1->HTMLComboBox1, Form1->HTMLComboBox2, Form1->HTMLComboBox3,
-                               Form1->HTMLComboBox4, Form1->HTMLComboBox5};
-    return combos[n - 1];
-  }
-
-  HandleCounts baseline;
-};
+using DemoFormTest = DemoFormFixture;
 
 TEST_F(DemoFormTest, TheFormHasItsStoredSettings) {
   TForm1& f = *Form1;

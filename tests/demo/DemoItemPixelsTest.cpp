@@ -18,7 +18,7 @@
 #include "demo/Uhtmcom.h"
 #include "htmcombo/engine/HtmlEngine.h"
 #include "surface/raster/Bitmap.h"
-#include "tests/ui/HeadlessFixture.h"
+#include "tests/demo/DemoFormFixture.h"
 
 
 namespace {
@@ -52,20 +52,8 @@ const Setting kSettings[] = {
     {"large", "Tahoma", -16, 209, true, true, false, 0, 0, -1, 0},
 };
 
-class DemoItemPixelsTest : public HeadlessTest {
+class DemoItemPixelsTest : public DemoFormFixture {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    Form1 = new TForm1(nullptr);
-    Form1->Show();
-    Pump();
-  }
-  void TearDown() override {
-    delete Form1;
-    Form1 = nullptr;
-    HeadlessTest::TearDown();
-  }
-
   // The record line of one item in one setting; the drawn bitmap is left in `bitmap`.
   std::string Record(THTMLComboBox& combo, int index, const Setting& s, TBitmap& bitmap) {
     bitmap.SetSize(s.width + 4, 32);
@@ -128,11 +116,10 @@ TEST_F(DemoItemPixelsTest, EveryItemDrawsMeasuresAndHitsAsRecorded) {
   std::ostringstream written;
   written << "# Output of the markup engine on every demo item (see tests/demo/"
              "DemoItemPixelsTest.cpp).\n";
-  THTMLComboBox* combos[] = {Form1->HTMLComboBox1, Form1->HTMLComboBox2, Form1->HTMLComboBox3,
-                             Form1->HTMLComboBox4, Form1->HTMLComboBox5};
   int items = 0, differing = 0;
   TBitmap bitmap;
-  for (THTMLComboBox* combo : combos) {
+  for (int n = 1; n <= 5; ++n) {
+    THTMLComboBox* combo = Combo(n);
     for (int i = 0; i < combo->Items().Count(); ++i, ++items) {
       for (const Setting& s : kSettings) {
         const std::string line = Record(*combo, i, s, bitmap);
