@@ -4,6 +4,8 @@
 #include <cmath>
 
 FontInstance::FontInstance(const LOGFONTA& lf) {
+  static uint64_t lastSerial = 0;
+  serial_ = ++lastSerial;
   advances_.fill(kUnknownAdvance);
   escapement_ = ((lf.lfEscapement % 3600) + 3600) % 3600;
   switch (escapement_) {

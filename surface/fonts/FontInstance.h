@@ -123,6 +123,9 @@ class FontInstance {
   double Sin() const { return sin_; }
   // A name for tests and tools: "TestBox" or the file of the face rasterised.
   const std::string& Source() const { return source_; }
+  // Tells instances apart for the life of the process, unlike their addresses, which a
+  // later instance may take over once this one is gone.
+  uint64_t Serial() const { return serial_; }
 
  protected:
   explicit FontInstance(const LOGFONTA& lf);
@@ -155,6 +158,7 @@ class FontInstance {
   int WidthLearning(const uint8_t* text, int count) const;
   void CompleteAdvances() const;
 
+  uint64_t serial_;
   int escapement_ = 0;
   double cos_ = 1.0;
   double sin_ = 0.0;

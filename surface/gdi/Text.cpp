@@ -26,7 +26,12 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "surface/fonts/FontInstance.h"
+#include "surface/gdi/DrawnRuns.h"
 #include "surface/gdi/GlyphBlend.h"
 #include "surface/raster/Bitmap.h"
 
@@ -64,6 +69,31 @@ struct LineView {
   // End of character i: the start of the next one, the width for the last.
   int End(size_t i) const { return i + 1 < count ? offsets[i + 1] : width; }
 };
+
+// Whether the h rows of w pixels, `stride` pixels apart from row on, all hold pixel.
+bool AllPixelsAre(const uint32_t* row, ptrdiff_t stride, int w, int h, uint32_t pixel) {
+#if defined(__SSE2__)
+  if (w >= 4) {
+    // Four pixels at a time; the last four of a row end at its end, overlapping.
+    const __m128i want = _mm_set1_epi32(int(pixel));
+    const auto differ = [&](const uint32_t* p) {
+      return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), want);
+    };
+    for (; h > 0; --h, row += stride) {
+      __m128i diff = differ(row + w - 4);
+      for (int i = 0; i < w - 4; i += 4) diff = _mm_or_si128(diff, differ(row + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(diff, _mm_setzero_si128())) != 0xFFFF) return false;
+    }
+    return true;
+  }
+#endif
+  for (; h > 0; --h, row += stride) {
+    uint32_t diff = 0;
+    for (int i = 0; i < w; ++i) diff |= row[i] ^ pixel;
+    if (diff) return false;
+  }
+  return true;
+}
 
 // Paints cells of text of one font on a device context, clipped to the DC and
 // optionally to a logical rectangle.
@@ -110,14 +140,7 @@ class TextPainter {
       ox = bx;
       oy = by;
       if (opaque) TextRect(ox, oy, 0, -m.ascent, line.width, m.descent, bkPixel_);
-      for (size_t i = 0; i < line.count; ++i) {
-        uint8_t b = uint8_t(line.bytes[i]);
-        if (skipTabs && b == '\t') continue;
-        const int px = AddClamped(bx, line.offsets[i]);
-        if (!MayShow(px, by)) continue;
-        const GlyphImage& g = font_.Glyph(b);
-        if (!g.Empty()) Glyph(g, px, by);
-      }
+      if (!GlyphsAsDrawnRun(bx, by, line, skipTabs)) BlendGlyphs(bx, by, line, skipTabs);
     } else {
       double c = font_.Cos(), s = font_.Sin();
       ox = x + m.ascent * s;
@@ -154,6 +177,77 @@ class TextPainter {
       TRect part = IntersectRect(r, clips_[k]);
       if (!part.IsEmpty()) fn(part);
     }
+  }
+
+  // Blends the glyphs of an upright line, pen on the baseline at (bx, by), one by one.
+  void BlendGlyphs(int bx, int by, const LineView& line, bool skipTabs) {
+    for (size_t i = 0; i < line.count; ++i) {
+      const uint8_t b = uint8_t(line.bytes[i]);
+      if (skipTabs && b == '\t') continue;
+      const int px = AddClamped(bx, line.offsets[i]);
+      if (!MayShow(px, by)) continue;
+      const GlyphImage& g = font_.Glyph(b);
+      if (!g.Empty()) Glyph(g, px, by);
+    }
+  }
+
+  // The glyphs of an upright line as a drawn run (see DrawnRuns.h), where all of them
+  // lie inside the one part that may be drawn over target pixels of one colour: copied
+  // when the run is kept for that colour, else blended and kept. False, with nothing
+  // drawn, elsewhere.
+  bool GlyphsAsDrawnRun(int bx, int by, const LineView& line, bool skipTabs) {
+    if (clipCount_ != 1 || line.count == 0 || line.count > kDrawnRunMaxBytes) return false;
+    const int64_t ox = int64_t(bx) + dc_->origin.x, oy = int64_t(by) + dc_->origin.y;
+    const TRect& part = clips_[0];
+    const DrawnRunKey key{font_.Serial(), ink_, skipTabs, {line.bytes, line.count}};
+    if (const DrawnRun* kept = FindDrawnRun(key)) {
+      // The glyphs cover the kept box wherever the run is drawn.
+      const TRect box = kept->box;  // a copy: keeping the run again drops this one
+      if (ox + box.Left < part.Left || oy + box.Top < part.Top || ox + box.Right > part.Right ||
+          oy + box.Bottom > part.Bottom)
+        return false;
+      uint32_t* const first = bits_ + (oy + box.Top) * stride_ + (ox + box.Left);
+      const int w = box.Width(), h = box.Height();
+      const uint32_t* const inked = first + ptrdiff_t(kept->inked / size_t(w)) * stride_ + kept->inked % size_t(w);
+      if (*inked == kept->background && AllPixelsAre(first, stride_, w, h, kept->background)) {
+        for (int y = 0; y < h; ++y)
+          std::memcpy(first + y * stride_, kept->pixels + ptrdiff_t(y) * w, size_t(w) * 4);
+        return true;
+      }
+      // Another background: blended over it, the run is kept for that one instead.
+      const uint32_t background = *first;
+      if (*inked != background || !AllPixelsAre(first, stride_, w, h, background)) return false;
+      BlendGlyphs(bx, by, line, skipTabs);
+      KeepDrawnRun(key, box, background, first, stride_);
+      return true;
+    }
+
+    // The box of every glyph image, relative to the pen. A glyph that cannot show is not
+    // rendered, as BlendGlyphs would not; its line is blended there.
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (size_t i = 0; i < line.count; ++i) {
+      const uint8_t b = uint8_t(line.bytes[i]);
+      if (skipTabs && b == '\t') continue;
+      if (!MayShow(AddClamped(bx, line.offsets[i]), by)) return false;
+      const GlyphImage& g = font_.Glyph(b);
+      if (g.Empty()) continue;
+      const int64_t x = int64_t(line.offsets[i]) + g.left;
+      left = std::min(left, x);
+      right = std::max(right, x + g.width);
+      top = std::min(top, int64_t(g.top));
+      bottom = std::max(bottom, int64_t(g.top) + g.height);
+    }
+    if (left >= right) return true;  // blanks only: nothing to blend
+    if (ox + left < part.Left || oy + top < part.Top || ox + right > part.Right ||
+        oy + bottom > part.Bottom || left < kInt32Min || right > kInt32Max)
+      return false;
+    const TRect box{int(left), int(top), int(right), int(bottom)};
+    uint32_t* const first = bits_ + (oy + top) * stride_ + (ox + left);
+    const uint32_t background = *first;
+    if (!AllPixelsAre(first, stride_, box.Width(), box.Height(), background)) return false;
+    BlendGlyphs(bx, by, line, skipTabs);
+    KeepDrawnRun(key, box, background, first, stride_);
+    return true;
   }
 
   // Whether a glyph whose pen position is the logical point (px, py) can show: its
