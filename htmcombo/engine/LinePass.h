@@ -73,6 +73,10 @@ struct LinePass {
   void DropRest() { Text.remove_prefix(Text.size()); }
   std::string_view Consumed() const { return std::string_view(Start, ConsumedLength); }
 
+  // While a tag at the front of Text is handled: where the first ">" of Text is, or npos.
+  // Tag handlers never move Text, so one search serves the handler and the tag's removal.
+  size_t TagClose = std::string_view::npos;
+
   // The tag's window: the characters of Text from position From up to, not including,
   // the first ">" of Text (empty when there is none).
   std::string_view TagWindow(int From) const;

@@ -9,7 +9,7 @@
 #include "surface/gdi/Text.h"
 
 std::string_view LinePass::TagWindow(int From) const {
-  size_t close = Text.find('>');
+  const size_t close = TagClose;
   if (close == std::string_view::npos) return {};
   size_t from = size_t(From - 1);
   if (from >= close) return {};
@@ -31,8 +31,16 @@ const TagRecord* LinePass::RecordedTag() {
 
 namespace {
 
-TRect MeasureRunIn(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format,
-                   TSize Extent, bool MayHaveAmpersand, bool MayHaveTab) {
+// DrawTextEx's rectangle for a run that is not one plain line of text.
+[[gnu::noinline]] TRect MeasureByDrawText(HDC DC, std::string_view Run, TRect Rect, uint32_t Format) {
+  DrawTextExA(DC, Run.data(), int(Run.size()), &Rect, Format | DT_CALCRECT);
+  return Rect;
+}
+
+// Measuring happens for every run: the plain case is worked out inline from the run's
+// extent, without laying the run out again.
+inline TRect MeasureRunIn(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t Format,
+                          TSize Extent, bool MayHaveAmpersand, bool MayHaveTab) {
   HDC DC = Canvas.Handle();
   // "&" starts a prefix unless DT_NOPREFIX; a tab expands with DT_EXPANDTABS.
   const bool Prefixes = MayHaveAmpersand && !(Format & DT_NOPREFIX);
@@ -46,8 +54,7 @@ TRect MeasureRunIn(TCanvas& Canvas, std::string_view Run, TRect Rect, uint32_t F
     Rect.Bottom = AddClamped(Rect.Top, Extent.cy);
     return Rect;
   }
-  DrawTextExA(DC, Run.data(), int(Run.size()), &Rect, Format | DT_CALCRECT);
-  return Rect;
+  return MeasureByDrawText(DC, Run, Rect, Format);
 }
 
 }  // namespace
@@ -282,13 +289,13 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
     if (TagAtFront && Text.size() <= 2) Pass.DropRest();
     if (Pass.LineBreak || !TagAtFront || Text.size() <= 2) continue;
 
+    Pass.TagClose = Text.find('>');
     DispatchTag(Pass, RecognizeTag(Text));
     Pass.SpaceWidth = -1;
 
     // Tag removal, up to and including the first ">"; without one the rest goes.
     if (!Pass.StopBefore) {
-      const size_t close = Text.find('>');
-      if (close != std::string_view::npos)
+      if (const size_t close = Pass.TagClose; close != std::string_view::npos)
         Pass.Take(close + 1);
       else
         Pass.DropRest();

@@ -20,7 +20,7 @@ TColor ValueColor(std::string_view Value) {
   return ColorFromName(AnsiLowerCase(Value));
 }
 
-bool HasClose(const LinePass& Pass) { return Pass.Text.find('>') != std::string_view::npos; }
+bool HasClose(const LinePass& Pass) { return Pass.TagClose != std::string_view::npos; }
 
 }  // namespace
 

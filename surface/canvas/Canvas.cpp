@@ -324,7 +324,7 @@ HDC TCanvas::Handle() {
   return dc_;
 }
 
-TSize TCanvas::TextExtent(std::string_view text) {
+TSize TCanvas::MeasuredTextExtent(std::string_view text) {
   TSize size;
   GetTextExtentPoint32A(RequireFont(), text.data(), int(text.size()), &size);
   return size;

@@ -14,6 +14,7 @@
 #include "surface/core/Export.h"
 #include "surface/core/Geometry.h"
 #include "surface/core/Strings.h"
+#include "surface/fonts/FontInstance.h"
 #include "surface/gdi/DeviceContext.h"
 #include "surface/gdi/Text.h"
 
@@ -204,7 +205,15 @@ class HTM_API TCanvas {
   // the live handles are as without it. Returns whether it was on.
   bool KeepFontHandles(bool on);
 
-  TSize TextExtent(std::string_view text);
+  // GetTextExtentPoint32 with the canvas font. The markup engine measures every run with
+  // it, so the usual case, the font selected and resolved already, is made here.
+  TSize TextExtent(std::string_view text) {
+    if (dc_ && (state_ & kFontValid) && dc_->font && dc_->font->instance) {
+      const FontInstance& font = *dc_->font->instance;
+      return TSize{text.empty() ? 0 : font.Width(text.data(), int(text.size())), font.Metrics().height};
+    }
+    return MeasuredTextExtent(text);
+  }
   int TextWidth(std::string_view text) { return TextExtent(text).cx; }
   int TextHeight(std::string_view text) { return TextExtent(text).cy; }
   void TextOut(int x, int y, std::string_view text);
@@ -236,6 +245,7 @@ class HTM_API TCanvas {
   void RequireAll();
   // The device context with the font selected (measuring needs no brush or pen).
   HDC RequireFont();
+  TSize MeasuredTextExtent(std::string_view text);
   void SelectFont();
   void DeselectAll();
   void DropKeptFonts();
