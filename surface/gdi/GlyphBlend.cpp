@@ -200,6 +200,32 @@ HTM_AVX2 void Avx2Rows(uint32_t* row, ptrdiff_t stride, const uint8_t* cov, ptrd
   }
 }
 
+// Whether rows of at least eight pixels all hold pixel; the last eight of a row end at
+// its end, overlapping.
+HTM_AVX2 bool Avx2PixelsAllAre(const uint32_t* row, ptrdiff_t stride, int w, int h, uint32_t pixel) {
+  const __m256i want = _mm256_set1_epi32(int(pixel));
+  const auto differ = [&](const uint32_t* p) HTM_AVX2 {
+    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), want);
+  };
+  for (; h > 0; --h, row += stride) {
+    __m256i diff = differ(row + w - 8);
+    for (int i = 0; i < w - 8; i += 8) diff = _mm256_or_si256(diff, differ(row + i));
+    if (!_mm256_testz_si256(diff, diff)) return false;
+  }
+  return true;
+}
+
+// Copies rows of at least eight pixels, the last eight of a row again ending at its end.
+HTM_AVX2 void Avx2CopyRows(uint32_t* row, ptrdiff_t stride, const uint32_t* from, int w, int h) {
+  for (; h > 0; --h, row += stride, from += w) {
+    for (int i = 0; i < w - 8; i += 8)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + w - 8),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + w - 8)));
+  }
+}
+
 bool CpuHasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
@@ -272,4 +298,61 @@ void BlendGlyphRows(BlendPath path, uint32_t* row, ptrdiff_t stride, const uint8
     case BlendPath::Portable: break;
   }
   PortableRows(row, stride, cov, covStride, w, h, ink, solid);
+}
+
+namespace {
+
+bool PortablePixelsAllAre(const uint32_t* row, ptrdiff_t stride, int w, int h, uint32_t pixel) {
+  for (; h > 0; --h, row += stride) {
+    uint32_t diff = 0;
+    for (int i = 0; i < w; ++i) diff |= row[i] ^ pixel;
+    if (diff) return false;
+  }
+  return true;
+}
+
+#if defined(__SSE2__)
+// Rows of at least four pixels, four at a time, the last four ending at the row's end.
+bool Sse2PixelsAllAre(const uint32_t* row, ptrdiff_t stride, int w, int h, uint32_t pixel) {
+  const __m128i want = _mm_set1_epi32(int(pixel));
+  const auto differ = [&](const uint32_t* p) {
+    return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), want);
+  };
+  for (; h > 0; --h, row += stride) {
+    __m128i diff = differ(row + w - 4);
+    for (int i = 0; i < w - 4; i += 4) diff = _mm_or_si128(diff, differ(row + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(diff, _mm_setzero_si128())) != 0xFFFF) return false;
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+bool PixelsAllAre(BlendPath path, const uint32_t* row, ptrdiff_t stride, int w, int h,
+                  uint32_t pixel) {
+  if (w <= 0 || h <= 0) return true;
+  if (!BlendPathAvailable(path)) path = BlendPath::Portable;
+#ifdef HTM_BLEND_AVX2
+  if (path == BlendPath::Avx2 && w >= 8) return Avx2PixelsAllAre(row, stride, w, h, pixel);
+#endif
+#if defined(__SSE2__)
+  if (path != BlendPath::Portable && w >= 4) return Sse2PixelsAllAre(row, stride, w, h, pixel);
+#endif
+  return PortablePixelsAllAre(row, stride, w, h, pixel);
+}
+
+bool ReplaceBackground(BlendPath path, uint32_t* row, ptrdiff_t stride, const uint32_t* from,
+                       int w, int h, uint32_t background) {
+  if (!PixelsAllAre(path, row, stride, w, h, background)) return false;
+  if (w <= 0 || h <= 0) return true;
+  if (!BlendPathAvailable(path)) path = BlendPath::Portable;
+#ifdef HTM_BLEND_AVX2
+  if (path == BlendPath::Avx2 && w >= 8) {
+    Avx2CopyRows(row, stride, from, w, h);
+    return true;
+  }
+#endif
+  for (; h > 0; --h, row += stride, from += w) std::memcpy(row, from, size_t(w) * sizeof *row);
+  return true;
 }

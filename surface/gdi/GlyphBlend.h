@@ -28,3 +28,12 @@ HTM_API BlendPath ChosenBlendPath();
 HTM_API void BlendGlyphRows(BlendPath path, uint32_t* row, ptrdiff_t stride, const uint8_t* cov,
                             ptrdiff_t covStride, const uint8_t* covEnd, int w, int h, uint32_t ink,
                             bool solid);
+
+// The pixel side of kept runs of text (see DrawnRuns.h), on the same paths: whether h
+// rows of w pixels (rows `stride` pixels apart) all hold `pixel`.
+HTM_API bool PixelsAllAre(BlendPath path, const uint32_t* row, ptrdiff_t stride, int w, int h,
+                          uint32_t pixel);
+// Where they all hold `background`, the rows are replaced by h rows of w pixels packed at
+// `from` and true is returned; else nothing changes.
+HTM_API bool ReplaceBackground(BlendPath path, uint32_t* row, ptrdiff_t stride, const uint32_t* from,
+                               int w, int h, uint32_t background);

@@ -26,10 +26,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "surface/fonts/FontInstance.h"
 #include "surface/gdi/DrawnRuns.h"
 #include "surface/gdi/GlyphBlend.h"
@@ -69,31 +65,6 @@ struct LineView {
   // End of character i: the start of the next one, the width for the last.
   int End(size_t i) const { return i + 1 < count ? offsets[i + 1] : width; }
 };
-
-// Whether the h rows of w pixels, `stride` pixels apart from row on, all hold pixel.
-bool AllPixelsAre(const uint32_t* row, ptrdiff_t stride, int w, int h, uint32_t pixel) {
-#if defined(__SSE2__)
-  if (w >= 4) {
-    // Four pixels at a time; the last four of a row end at its end, overlapping.
-    const __m128i want = _mm_set1_epi32(int(pixel));
-    const auto differ = [&](const uint32_t* p) {
-      return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), want);
-    };
-    for (; h > 0; --h, row += stride) {
-      __m128i diff = differ(row + w - 4);
-      for (int i = 0; i < w - 4; i += 4) diff = _mm_or_si128(diff, differ(row + i));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(diff, _mm_setzero_si128())) != 0xFFFF) return false;
-    }
-    return true;
-  }
-#endif
-  for (; h > 0; --h, row += stride) {
-    uint32_t diff = 0;
-    for (int i = 0; i < w; ++i) diff |= row[i] ^ pixel;
-    if (diff) return false;
-  }
-  return true;
-}
 
 // Paints cells of text of one font on a device context, clipped to the DC and
 // optionally to a logical rectangle.
@@ -209,14 +180,13 @@ class TextPainter {
       uint32_t* const first = bits_ + (oy + box.Top) * stride_ + (ox + box.Left);
       const int w = box.Width(), h = box.Height();
       const uint32_t* const inked = first + ptrdiff_t(kept->inked / size_t(w)) * stride_ + kept->inked % size_t(w);
-      if (*inked == kept->background && AllPixelsAre(first, stride_, w, h, kept->background)) {
-        for (int y = 0; y < h; ++y)
-          std::memcpy(first + y * stride_, kept->pixels + ptrdiff_t(y) * w, size_t(w) * 4);
+      if (*inked == kept->background &&
+          ReplaceBackground(blend_, first, stride_, kept->pixels, w, h, kept->background))
         return true;
-      }
       // Another background: blended over it, the run is kept for that one instead.
       const uint32_t background = *first;
-      if (*inked != background || !AllPixelsAre(first, stride_, w, h, background)) return false;
+      if (*inked != background || !PixelsAllAre(blend_, first, stride_, w, h, background))
+        return false;
       BlendGlyphs(bx, by, line, skipTabs);
       KeepDrawnRun(key, box, background, first, stride_);
       return true;
@@ -244,7 +214,7 @@ class TextPainter {
     const TRect box{int(left), int(top), int(right), int(bottom)};
     uint32_t* const first = bits_ + (oy + top) * stride_ + (ox + left);
     const uint32_t background = *first;
-    if (!AllPixelsAre(first, stride_, box.Width(), box.Height(), background)) return false;
+    if (!PixelsAllAre(blend_, first, stride_, box.Width(), box.Height(), background)) return false;
     BlendGlyphs(bx, by, line, skipTabs);
     KeepDrawnRun(key, box, background, first, stride_);
     return true;

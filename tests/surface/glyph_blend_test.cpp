@@ -124,3 +124,41 @@ TEST(GlyphBlend, SolidCoverageStoresTheInkOrLeavesTheTarget) {
     }
   }
 }
+
+// Kept runs are copied over a background only where every pixel under them holds it: on
+// every path and width, a single other pixel anywhere in the block (alpha included)
+// keeps the block as it was, and a copy writes exactly the block.
+TEST(GlyphBlend, ReplacingABackgroundNeedsEveryPixelToHoldIt) {
+  constexpr uint32_t kBackground = 0xFF336699u;
+  for (BlendPath path : kPaths) {
+    for (int w = 1; w <= 21; ++w) {
+      const int h = 3;
+      std::vector<uint32_t> from(size_t(w) * h);
+      for (size_t i = 0; i < from.size(); ++i) from[i] = 0xFF000000u | uint32_t(i * 0x10203u);
+      auto uniform = [&] {
+        Block b(w, h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) b.Origin()[y * b.stride + x] = kBackground;
+        return b;
+      };
+      for (int at = -1; at < w * h; ++at) {
+        Block b = uniform();
+        if (at >= 0) b.Origin()[(at / w) * b.stride + at % w] = kBackground ^ 0x01000000u;
+        const std::vector<uint32_t> before = b.pixels;
+        const bool all = at < 0;
+        EXPECT_EQ(PixelsAllAre(path, b.Origin(), b.stride, w, h, kBackground), all)
+            << int(path) << " w " << w << " at " << at;
+        const bool replaced = ReplaceBackground(path, b.Origin(), b.stride, from.data(), w, h, kBackground);
+        ASSERT_EQ(replaced, all) << int(path) << " w " << w << " at " << at;
+        for (int y = 0; y < h; ++y)
+          for (int x = -Block::kGuard; x < w + Block::kGuard; ++x) {
+            const size_t i = size_t(y * b.stride + Block::kGuard + x);
+            const bool inside = x >= 0 && x < w;
+            const uint32_t want = replaced && inside ? from[size_t(y * w + x)] : before[i];
+            ASSERT_EQ(b.pixels[i], want) << int(path) << " w " << w << " at " << at << " (" << x
+                                         << ", " << y << ")";
+          }
+      }
+    }
+  }
+}
