@@ -13,6 +13,10 @@ struct LineResult {
   std::string_view Consumed;  // every character the pass took, runs and tags alike
   bool TextHit = false;
   bool ImageHit = false;
+  // The pass counted an image it did not take (StopBefore), or handled an anchor or
+  // rotation tag: tags whose effect on a pass depends on where the line stands.
+  bool StoppedAtImage = false;
+  bool AnchorOrRotation = false;
 };
 
 // Processes Text from its start until the line is full or ends; what it took is removed
@@ -49,6 +53,8 @@ struct LinePass {
   bool LineBreak = false;
   bool StopBefore = false;
   bool ListItemSeen = false;
+  bool StoppedAtImage = false;    // see LineResult
+  bool AnchorOrRotation = false;
   int TrailingSpace = 0;
   int SpaceWidth = -1;  // of a blank in the canvas font; -1 until read after the last tag
   bool TextHit = false;

@@ -161,6 +161,14 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
     LineMetrics Metrics;
     Metrics.Height = Canvas.TextHeight("gh");
 
+    // A hit test positions a line only where that can hit something or leave the call in
+    // another state than its measuring pass did. Hits need an anchor; a pass that meets
+    // no anchor, rotation or image it does not take ends, from the same state and the
+    // same font, as the measuring pass of the same characters ends.
+    const bool SameStart = HitTestOnly && State.ReplayRunSizes && !State.InAnchor &&
+                           !State.HitPending &&
+                           State.FontOf(State.DrawFont).SameAs(State.FontOf(State.MeasureFont));
+
     const size_t Before = W.size();
     const LineResult Measured = RenderLine(State, W, L, /*Measuring=*/true, /*Drawing=*/false, Metrics);
     State.KeepFont(State.MeasureFont);
@@ -173,7 +181,11 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
       P.Left = ClampToInt32(L.Left + ((int64_t(L.Right) - L.Left - Metrics.Width) >> 1));
     P.Bottom = AddClamped(L.Top, LineHeight);
 
-    if (!MeasureOnly) {
+    // An ellipsis may cut the runs of an aligned line elsewhere than measuring did.
+    const bool SameRuns = !(State.DrawFormat & DT_END_ELLIPSIS) || P.Width() == L.Width();
+    if (SameStart && SameRuns && !Measured.StoppedAtImage && !Measured.AnchorOrRotation) {
+      State.DrawFont = State.MeasureFont;
+    } else if (!MeasureOnly) {
       Snapshot.Restore(State);
       ReleaseRotation(State);
       Canvas.Font().Assign(State.FontOf(State.DrawFont));

@@ -306,11 +306,15 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   Metrics.Width -= Pass.TrailingSpace;
   if (Metrics.Width > State.Out.MaxLineWidth) State.Out.MaxLineWidth = ClampToInt32(Metrics.Width);
   FocusedAnchorContinuation(Pass);
-  return LineResult{Pass.Consumed(), Pass.TextHit, Pass.ImageHit};
+  return LineResult{Pass.Consumed(), Pass.TextHit, Pass.ImageHit, Pass.StoppedAtImage,
+                    Pass.AnchorOrRotation};
 }
 
 void DispatchTag(LinePass& Pass, TagKind Kind) {
   RenderState& State = Pass.State;
+  if (Kind == TagKind::AnchorStart || Kind == TagKind::AnchorEnd || Kind == TagKind::Rotation ||
+      Kind == TagKind::RotationEnd)
+    Pass.AnchorOrRotation = true;
   switch (Kind) {
     case TagKind::Unrecognised: break;
     case TagKind::AnchorStart: AnchorStartTag(Pass); break;
@@ -322,7 +326,10 @@ void DispatchTag(LinePass& Pass, TagKind Kind) {
     case TagKind::Rule: RuleTag(Pass); break;
     case TagKind::Italic: ItalicTag(Pass, true); break;
     case TagKind::Indent: IndentTag(Pass); break;
-    case TagKind::Image: ImageTag(Pass); break;
+    case TagKind::Image:
+      ImageTag(Pass);
+      Pass.StoppedAtImage = Pass.StopBefore;
+      break;
     case TagKind::ListItem: ListItemTag(Pass); break;
     case TagKind::Paragraph: ParagraphTag(Pass); break;
     case TagKind::Rotation: RotationTag(Pass); break;

@@ -50,6 +50,13 @@ const Case kCases[] = {
     {R"(<P align="right">r <A href="r">r</A><P>same line<BR>next <A href="n">line</A>)", true},
     {R"(<FONT face="Courier">mono <A href="c">link</A></FONT> <FONT face="testbox">box <A href="b">b</A>)", true},
     {R"(<A>no target</A> <A href="x">after</A>)", true},
+    // Lines without anchors before, between and after lines with them.
+    {R"(plain words that wrap over a line or two<BR><A href="x">a link</A> then <FONT size="14">big plain text</FONT> and <IMG src="BIG"> more<BR><A href="y">y</A>)", true},
+    {R"(<FONT size="14">big start that wraps</FONT><BR><I>no link</I> <A href="f">after the fonts</A>)", true},
+    {R"(<P align="right">a right aligned line with no anchor that goes on</P><P align="center">centre<BR><A href="z">zz</A></P>)", true},
+    {R"(<R a="90">turned<BR>line</R> plain<BR><A href="r">rr</A><UL><LI>item<LI>next <A href="l">ll</A></UL>)", true},
+    {R"(<IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"> <A href="i">after images</A>)", true},
+    {R"(<IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><A href="k"><IMG src="BIG" alt="SMALL"><IMG src="SMALL" alt="BIG"></A>)", true},
     {R"(<BODY bgcolor="clLime"><P bgcolor="clred">para</P><FONT bgcolor="clblue" color="clred">c</FONT>)", false},
     {"", false},
 };
