@@ -17,6 +17,9 @@ struct LineResult {
   // rotation tag: tags whose effect on a pass depends on where the line stands.
   bool StoppedAtImage = false;
   bool AnchorOrRotation = false;
+  bool Rotation = false;
+  // An image with TOP or MIDDLE moved the line's text up (or down).
+  bool AlignedImage = false;
 };
 
 // Processes Text from its start until the line is full or ends; what it took is removed
@@ -53,8 +56,10 @@ struct LinePass {
   bool LineBreak = false;
   bool StopBefore = false;
   bool ListItemSeen = false;
-  bool StoppedAtImage = false;    // see LineResult
+  bool StoppedAtImage = false;  // these four: see LineResult
   bool AnchorOrRotation = false;
+  bool Rotation = false;
+  bool AlignedImage = false;
   int TrailingSpace = 0;
   int SpaceWidth = -1;  // of a blank in the canvas font; -1 until read after the last tag
   bool TextHit = false;

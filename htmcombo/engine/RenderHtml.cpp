@@ -162,12 +162,13 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
     Metrics.Height = Canvas.TextHeight("gh");
 
     // A hit test positions a line only where that can hit something or leave the call in
-    // another state than its measuring pass did. Hits need an anchor; a pass that meets
-    // no anchor, rotation or image it does not take ends, from the same state and the
-    // same font, as the measuring pass of the same characters ends.
-    const bool SameStart = HitTestOnly && State.ReplayRunSizes && !State.InAnchor &&
-                           !State.HitPending &&
+    // another state than its measuring pass did. A pass that meets no rotation, no image
+    // it does not take and no pending hit ends, from the same state and the same font, as
+    // the measuring pass of the same characters ends; it hits only in an anchor, and
+    // without TOP or MIDDLE images only between the line's top and bottom.
+    const bool SameStart = HitTestOnly && State.ReplayRunSizes && !State.HitPending &&
                            State.FontOf(State.DrawFont).SameAs(State.FontOf(State.MeasureFont));
+    const bool StartsInAnchor = State.InAnchor;
 
     const size_t Before = W.size();
     const LineResult Measured = RenderLine(State, W, L, /*Measuring=*/true, /*Drawing=*/false, Metrics);
@@ -183,7 +184,9 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
 
     // An ellipsis may cut the runs of an aligned line elsewhere than measuring did.
     const bool SameRuns = !(State.DrawFormat & DT_END_ELLIPSIS) || P.Width() == L.Width();
-    if (SameStart && SameRuns && !Measured.StoppedAtImage && !Measured.AnchorOrRotation) {
+    const bool NoHit = (!StartsInAnchor && !Measured.AnchorOrRotation) ||
+                       (!Measured.AlignedImage && (PointY <= P.Top || PointY >= P.Bottom));
+    if (SameStart && SameRuns && NoHit && !Measured.StoppedAtImage && !Measured.Rotation) {
       State.DrawFont = State.MeasureFont;
     } else if (!MeasureOnly) {
       Snapshot.Restore(State);

@@ -306,14 +306,15 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   Metrics.Width -= Pass.TrailingSpace;
   if (Metrics.Width > State.Out.MaxLineWidth) State.Out.MaxLineWidth = ClampToInt32(Metrics.Width);
   FocusedAnchorContinuation(Pass);
-  return LineResult{Pass.Consumed(), Pass.TextHit, Pass.ImageHit, Pass.StoppedAtImage,
-                    Pass.AnchorOrRotation};
+  return LineResult{Pass.Consumed(),   Pass.TextHit,          Pass.ImageHit,
+                    Pass.StoppedAtImage, Pass.AnchorOrRotation, Pass.Rotation,
+                    Pass.AlignedImage};
 }
 
 void DispatchTag(LinePass& Pass, TagKind Kind) {
   RenderState& State = Pass.State;
-  if (Kind == TagKind::AnchorStart || Kind == TagKind::AnchorEnd || Kind == TagKind::Rotation ||
-      Kind == TagKind::RotationEnd)
+  if (Kind == TagKind::Rotation || Kind == TagKind::RotationEnd) Pass.Rotation = true;
+  if (Kind == TagKind::AnchorStart || Kind == TagKind::AnchorEnd || Pass.Rotation)
     Pass.AnchorOrRotation = true;
   switch (Kind) {
     case TagKind::Unrecognised: break;

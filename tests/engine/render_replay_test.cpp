@@ -56,6 +56,8 @@ const Case kCases[] = {
     {R"(<P align="right">a right aligned line with no anchor that goes on</P><P align="center">centre<BR><A href="z">zz</A></P>)", true},
     {R"(<R a="90">turned<BR>line</R> plain<BR><A href="r">rr</A><UL><LI>item<LI>next <A href="l">ll</A></UL>)", true},
     {R"(<IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"> <A href="i">after images</A>)", true},
+    // A MIDDLE image raises larger text after it above the line's top.
+    {R"(<A href="m"><IMG src="BIG" align="middle"><FONT size="20">X</FONT></A> tail<BR>x<A href="t"><IMG src="SMALL" align="top"><FONT size="20">Y</FONT></A>)", true},
     {R"(<IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><IMG src="BIG"><A href="k"><IMG src="BIG" alt="SMALL"><IMG src="SMALL" alt="BIG"></A>)", true},
     {R"(<BODY bgcolor="clLime"><P bgcolor="clred">para</P><FONT bgcolor="clblue" color="clred">c</FONT>)", false},
     {"", false},
