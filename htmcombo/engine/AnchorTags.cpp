@@ -109,7 +109,7 @@ void AnchorEndTag(LinePass& Pass) {
   }
 }
 
-void AnchorTextHitTest(LinePass& Pass, int W) {
+void AnchorTextHitTest(LinePass& Pass, int W, int FontHeight) {
   RenderState& State = Pass.State;
   const RenderArgs& Args = Pass.Args;
   const LineMetrics& M = Pass.Metrics;
@@ -119,7 +119,8 @@ void AnchorTextHitTest(LinePass& Pass, int W) {
   const int64_t X = int64_t(Args.PointX) - Pass.R.Left;
   if (X < M.Width - W || X > M.Width) return;
   const int64_t B = int64_t(Pass.R.Top) + M.Height + M.SupShift + M.SubShift;
-  const int g = Pass.Canvas.TextHeight("gh");
+  // The band is one "gh" high: the cell height, as for any text of the font.
+  const int g = FontHeight;
   if (B - M.BaselineShift - g < Args.PointY && Args.PointY < B - M.BaselineShift) {
     Pass.TextHit = true;
     State.HitAnchorText = State.AnchorHref;

@@ -155,8 +155,9 @@ void BodyTag(LinePass& Pass);
 // Anchors and hit testing (AnchorTags.cpp).
 void AnchorStartTag(LinePass& Pass);
 void AnchorEndTag(LinePass& Pass);
-// After a run of width W was added to Width, in a positioning pass that does not draw.
-void AnchorTextHitTest(LinePass& Pass, int W);
+// After a run of width W was added to Width, in a positioning pass that does not draw;
+// FontHeight is the cell height of the canvas font, which the run's extent gives.
+void AnchorTextHitTest(LinePass& Pass, int W, int FontHeight);
 // After a run was drawn: the focused anchor's target.
 void FocusedAnchorTarget(LinePass& Pass);
 // At the end of every pass: the focus rectangle of an anchor that is still open.

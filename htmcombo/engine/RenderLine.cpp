@@ -147,7 +147,7 @@ void ProcessRun(LinePass& Pass, std::string_view Run, size_t n) {
 
   M.Width += w;
 
-  if (!Pass.Measuring && !Pass.Drawing) AnchorTextHitTest(Pass, w);
+  if (!Pass.Measuring && !Pass.Drawing) AnchorTextHitTest(Pass, w, h);
 
   bool Taken = true;
   if (Pass.Measuring) {
@@ -214,7 +214,7 @@ bool ReplayRun(LinePass& Pass, size_t n) {
   Pass.Cur.Right = AddClamped(Pass.R.Left, w);
   Pass.Cur.Bottom = AddClamped(Pass.R.Top, Known.Height);
   M.Width += w;
-  AnchorTextHitTest(Pass, w);
+  AnchorTextHitTest(Pass, w, h);
   Pass.Take(n);
   Pass.TrailingSpace = Known.TrailingSpace;
   return true;
