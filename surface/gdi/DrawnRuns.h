@@ -7,7 +7,8 @@
 //
 // Memory: at most kDrawnRunBytes of pixels in at most kDrawnRuns runs; the runs used
 // least recently go first. A run of more than kDrawnRunMaxPixels pixels or
-// kDrawnRunMaxBytes characters is not kept.
+// kDrawnRunMaxBytes characters is not kept. Like the font cache, the runs are not
+// locked: they belong to the thread that paints.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
