@@ -210,7 +210,9 @@ class HTM_API TCanvas {
   TSize TextExtent(std::string_view text) {
     if (dc_ && (state_ & kFontValid) && dc_->font && dc_->font->instance) {
       const FontInstance& font = *dc_->font->instance;
-      return TSize{text.empty() ? 0 : font.Width(text.data(), int(text.size())), font.Metrics().height};
+      int width = 0;
+      if (text.empty() || font.KnownWidth(text.data(), int(text.size()), width))
+        return TSize{width, font.Metrics().height};
     }
     return MeasuredTextExtent(text);
   }

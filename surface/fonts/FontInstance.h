@@ -75,6 +75,13 @@ class FontInstance {
   }
   // Sum of the advances of `count` bytes; the highest width when that does not fit.
   int Width(const char* text, int count) const {
+    int width;
+    return KnownWidth(text, count, width) ? width
+                                          : WidthLearning(reinterpret_cast<const uint8_t*>(text), count);
+  }
+  // The same where every advance is known already; false, with nothing learnt, where one
+  // is not. Inline code of other libraries measures with it.
+  bool KnownWidth(const char* text, int count, int& width) const {
     int64_t w = 0;
     int32_t unknown = 0;
     const auto* p = reinterpret_cast<const uint8_t*>(text);
@@ -84,8 +91,9 @@ class FontInstance {
       unknown |= a;
     }
     // Known advances are never negative, so a sign bit here is an unknown one.
-    if (unknown < 0) return WidthLearning(p, count);
-    return ClampToInt32(w);
+    if (unknown < 0) return false;
+    width = ClampToInt32(w);
+    return true;
   }
   // The image of a byte's glyph, rendered on first use.
   const GlyphImage& Glyph(uint8_t byte) const {
