@@ -9,17 +9,19 @@
 #include "htmcombo/engine/MarkupTags.h"
 #include "htmcombo/engine/RenderState.h"
 
+// What a pass met whose effect depends on where the line stands.
+struct PositionedTags {
+  bool Anchor = false;          // an anchor start or end tag
+  bool Rotation = false;        // a rotation start or end tag
+  bool AlignedImage = false;    // an image with TOP or MIDDLE, which moves the text
+  bool StoppedAtImage = false;  // an image counted but not taken (StopBefore)
+};
+
 struct LineResult {
   std::string_view Consumed;  // every character the pass took, runs and tags alike
   bool TextHit = false;
   bool ImageHit = false;
-  // The pass counted an image it did not take (StopBefore), or handled an anchor or
-  // rotation tag: tags whose effect on a pass depends on where the line stands.
-  bool StoppedAtImage = false;
-  bool AnchorOrRotation = false;
-  bool Rotation = false;
-  // An image with TOP or MIDDLE moved the line's text up (or down).
-  bool AlignedImage = false;
+  PositionedTags Met;
 };
 
 // Processes Text from its start until the line is full or ends; what it took is removed
@@ -56,10 +58,7 @@ struct LinePass {
   bool LineBreak = false;
   bool StopBefore = false;
   bool ListItemSeen = false;
-  bool StoppedAtImage = false;  // these four: see LineResult
-  bool AnchorOrRotation = false;
-  bool Rotation = false;
-  bool AlignedImage = false;
+  PositionedTags Met;
   int TrailingSpace = 0;
   int SpaceWidth = -1;  // of a blank in the canvas font; -1 until read after the last tag
   bool TextHit = false;

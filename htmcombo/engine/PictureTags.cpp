@@ -152,7 +152,7 @@ void PlaceImage(LinePass& Pass, int ImgW, int ImgH, uint8_t Align, int TextHeigh
   }
 
   // 10. The line's text, before and after the image, moves up with TOP and MIDDLE.
-  if (Align != 0) Pass.AlignedImage = true;
+  if (Align != 0) Pass.Met.AlignedImage = true;
   if (Align == 1)
     M.BaselineShift = M.Height - TextHeight;
   else if (Align == 2)

@@ -184,9 +184,10 @@ bool RenderHTML(TCanvas& Canvas, const String& Markup, TRect Bounds, TImageList*
 
     // An ellipsis may cut the runs of an aligned line elsewhere than measuring did.
     const bool SameRuns = !(State.DrawFormat & DT_END_ELLIPSIS) || P.Width() == L.Width();
-    const bool NoHit = (!StartsInAnchor && !Measured.AnchorOrRotation) ||
-                       (!Measured.AlignedImage && (PointY <= P.Top || PointY >= P.Bottom));
-    if (SameStart && SameRuns && NoHit && !Measured.StoppedAtImage && !Measured.Rotation) {
+    const PositionedTags& Met = Measured.Met;
+    const bool NoHit = (!StartsInAnchor && !Met.Anchor) ||
+                       (!Met.AlignedImage && (PointY <= P.Top || PointY >= P.Bottom));
+    if (SameStart && SameRuns && NoHit && !Met.Rotation && !Met.StoppedAtImage) {
       State.DrawFont = State.MeasureFont;
     } else if (!MeasureOnly) {
       Snapshot.Restore(State);

@@ -306,16 +306,13 @@ LineResult RenderLine(RenderState& State, std::string_view& Text, TRect R, bool 
   Metrics.Width -= Pass.TrailingSpace;
   if (Metrics.Width > State.Out.MaxLineWidth) State.Out.MaxLineWidth = ClampToInt32(Metrics.Width);
   FocusedAnchorContinuation(Pass);
-  return LineResult{Pass.Consumed(),   Pass.TextHit,          Pass.ImageHit,
-                    Pass.StoppedAtImage, Pass.AnchorOrRotation, Pass.Rotation,
-                    Pass.AlignedImage};
+  return LineResult{Pass.Consumed(), Pass.TextHit, Pass.ImageHit, Pass.Met};
 }
 
 void DispatchTag(LinePass& Pass, TagKind Kind) {
   RenderState& State = Pass.State;
-  if (Kind == TagKind::Rotation || Kind == TagKind::RotationEnd) Pass.Rotation = true;
-  if (Kind == TagKind::AnchorStart || Kind == TagKind::AnchorEnd || Pass.Rotation)
-    Pass.AnchorOrRotation = true;
+  if (Kind == TagKind::AnchorStart || Kind == TagKind::AnchorEnd) Pass.Met.Anchor = true;
+  if (Kind == TagKind::Rotation || Kind == TagKind::RotationEnd) Pass.Met.Rotation = true;
   switch (Kind) {
     case TagKind::Unrecognised: break;
     case TagKind::AnchorStart: AnchorStartTag(Pass); break;
@@ -329,7 +326,7 @@ void DispatchTag(LinePass& Pass, TagKind Kind) {
     case TagKind::Indent: IndentTag(Pass); break;
     case TagKind::Image:
       ImageTag(Pass);
-      Pass.StoppedAtImage = Pass.StopBefore;
+      if (Pass.StopBefore) Pass.Met.StoppedAtImage = true;
       break;
     case TagKind::ListItem: ListItemTag(Pass); break;
     case TagKind::Paragraph: ParagraphTag(Pass); break;
