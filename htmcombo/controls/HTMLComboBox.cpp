@@ -115,8 +115,8 @@ THTMLComboBox::TRenderOutcome THTMLComboBox::RenderItem(TCanvas& canvas, int ind
 
 THTMLComboBox::TRenderOutcome THTMLComboBox::RenderOnScratch(int index, TRect bounds, TPoint point,
                                                              bool measureOnly) {
-  TScratchCanvas scratch(*this);
-  return RenderItem(scratch.canvas(), index, bounds, point, /*hitTestOnly=*/true, measureOnly,
+  if (!scratch_) scratch_ = std::make_unique<TScratchCanvas>();
+  return RenderItem(scratch_->Fresh(), index, bounds, point, /*hitTestOnly=*/true, measureOnly,
                     /*selected=*/true, urlColor_);
 }
 

@@ -14,6 +14,7 @@
 class TImageList;
 class TPictureContainer;
 class THTMLPictureCache;
+class TScratchCanvas;
 class TStrings;
 
 // An anchor event: the item whose markup holds the anchor, and the anchor's href.
@@ -102,8 +103,8 @@ class HTM_API THTMLComboBox : public TBaseCustomComboBox {
   // RenderHTML of item `index` with the settings every caller passes alike.
   TRenderOutcome RenderItem(TCanvas& canvas, int index, TRect bounds, TPoint point,
                             bool hitTestOnly, bool measureOnly, bool selected, TColor urlColor);
-  // The same on a scratch canvas of the control's window, made for this call and given
-  // back before it returns: hit test only, the selected look, the URLColor setting.
+  // The same on the control's scratch canvas (ScratchCanvas.h), as a new canvas: hit
+  // test only, the selected look, the URLColor setting.
   TRenderOutcome RenderOnScratch(int index, TRect bounds, TPoint point, bool measureOnly);
   // The anchor under a client point of the selected item's layout in the client area.
   TRenderOutcome HitTestSelected(int index, TPoint point);
@@ -134,6 +135,7 @@ class HTM_API THTMLComboBox : public TBaseCustomComboBox {
   std::unique_ptr<THTMLPictureCache> pictureCache_;
   bool itemHint_ = false;
   bool htmlHint_ = false;
+  std::unique_ptr<TScratchCanvas> scratch_;  // made at the first layout outside painting
 };
 
 // Declares the class's published settings and events to the form-data streaming.

@@ -1,29 +1,37 @@
 #pragma once
-// TScratchCanvas: a canvas of its own on a device context of a control's window,
-// for one layout outside painting (measuring, hit tests, visible text). The
-// context is taken with GetDC when the scratch canvas is made and given back with
-// ReleaseDC when it goes, also when the layout throws. Its font is a new canvas's
-// own, not the control's.
+// TScratchCanvas: the canvas a control lays its items out on outside painting
+// (measuring, hit tests, visible text). Those layouts draw nothing, so it stands on a
+// device context of its own that draws nowhere, kept for the control's life: its font
+// stays selected and resolved from one layout to the next, where a context taken from
+// the window for every layout cost as much as the layout. Each layout starts from a new
+// canvas's font, brush and pen, not the control's.
 #include "surface/canvas/Canvas.h"
-#include "surface/ui/WinControl.h"
 
 class TScratchCanvas {
  public:
-  explicit TScratchCanvas(TWinControl& control) : window_(control.Handle()), dc_(GetDC(window_)) {
-    canvas_.SetHandle(dc_);
-  }
+  TScratchCanvas() : dc_(new DeviceContext(nullptr, TPoint{0, 0}, TRect{})) { canvas_.SetHandle(dc_); }
   ~TScratchCanvas() {
     // Unbinding first gives the context its stock objects back before it goes.
     canvas_.SetHandle(nullptr);
-    ReleaseDC(window_, dc_);
+    DeleteDC(dc_);
   }
   TScratchCanvas(const TScratchCanvas&) = delete;
   TScratchCanvas& operator=(const TScratchCanvas&) = delete;
 
-  TCanvas& canvas() { return canvas_; }
+  // The canvas with the tools a new one has.
+  TCanvas& Fresh() {
+    canvas_.Font().Assign(font_);
+    canvas_.Brush().Assign(brush_);
+    TPen& pen = canvas_.Pen();
+    pen.SetColor(clBlack);
+    pen.SetWidth(1);
+    pen.SetStyle(psSolid);
+    return canvas_;
+  }
 
  private:
-  HWND window_;
   HDC dc_;
   TCanvas canvas_;
+  const TFont font_;
+  const TBrush brush_;
 };
