@@ -37,8 +37,8 @@ class DrawnRunCache {
     return &found->second->run;
   }
 
-  void Keep(const DrawnRunKey& key, const TRect& box, uint32_t background, const uint32_t* rows,
-            ptrdiff_t stride) {
+  void Keep(const DrawnRunKey& key, const TRect& box, int width, uint32_t background,
+            const uint32_t* rows, ptrdiff_t stride) {
     const size_t w = size_t(box.Width()), h = size_t(box.Height());
     if (box.IsEmpty() || w * h > kDrawnRunMaxPixels || key.bytes.size() > kDrawnRunMaxBytes)
       return;
@@ -54,7 +54,7 @@ class DrawnRunCache {
                 kept.pixels.begin() + ptrdiff_t(y * w));
     const auto inked = std::find_if(kept.pixels.begin(), kept.pixels.end(),
                                     [&](uint32_t p) { return p != background; });
-    kept.run = DrawnRun{box, background, kept.pixels.data(),
+    kept.run = DrawnRun{box, width, background, kept.pixels.data(),
                         inked == kept.pixels.end() ? 0 : size_t(inked - kept.pixels.begin())};
     index_.emplace(kept.key, runs_.begin());
     pixelBytes_ += w * h * sizeof(uint32_t);
@@ -90,9 +90,9 @@ DrawnRunCache& Cache() {
 
 const DrawnRun* FindDrawnRun(const DrawnRunKey& key) { return Cache().Find(key); }
 
-void KeepDrawnRun(const DrawnRunKey& key, const TRect& box, uint32_t background,
+void KeepDrawnRun(const DrawnRunKey& key, const TRect& box, int width, uint32_t background,
                   const uint32_t* rows, ptrdiff_t stride) {
-  Cache().Keep(key, box, background, rows, stride);
+  Cache().Keep(key, box, width, background, rows, stride);
 }
 
 size_t DrawnRunCount() { return Cache().Count(); }

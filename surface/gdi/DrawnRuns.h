@@ -32,9 +32,10 @@ struct DrawnRunKey {
 // `background`: `box` relative to the pen, `pixels` its rows top-down, box.Width() each.
 // The pixel at `inked` (an index into them) is one the glyphs changed, where there is
 // one: a target that already shows the run there fails the check for the background at
-// the first look.
+// the first look. `width` is the run's advance, which places it in a line.
 struct DrawnRun {
   TRect box;
+  int width = 0;
   uint32_t background = 0;
   const uint32_t* pixels = nullptr;
   size_t inked = 0;
@@ -42,10 +43,10 @@ struct DrawnRun {
 
 // The run kept for key, or null; a run found becomes the most recently used.
 HTM_API const DrawnRun* FindDrawnRun(const DrawnRunKey& key);
-// Keeps the pixels of a run drawn over `background`: box.Height() rows of box.Width()
-// pixels, `stride` pixels apart from `rows` on, in place of what the key had. A run too
-// large to keep is left alone.
-HTM_API void KeepDrawnRun(const DrawnRunKey& key, const TRect& box, uint32_t background,
+// Keeps the pixels of a run `width` wide drawn over `background`: box.Height() rows of
+// box.Width() pixels, `stride` pixels apart from `rows` on, in place of what the key had.
+// A run too large to keep is left alone.
+HTM_API void KeepDrawnRun(const DrawnRunKey& key, const TRect& box, int width, uint32_t background,
                           const uint32_t* rows, ptrdiff_t stride);
 
 constexpr size_t kDrawnRunBytes = size_t(4) << 20;

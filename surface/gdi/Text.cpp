@@ -66,6 +66,22 @@ struct LineView {
   int End(size_t i) const { return i + 1 < count ? offsets[i + 1] : width; }
 };
 
+// Top of a single line's cell in the rectangle.
+int SingleLineTop(const TRect& rect, uint32_t format, int height) {
+  if (format & DT_BOTTOM) return SubClamped(rect.Bottom, height);
+  if (format & DT_VCENTER)
+    return ClampToInt32(rect.Top + (int64_t(rect.Bottom) - rect.Top - height) / 2);
+  return rect.Top;
+}
+
+// Left end of a line of the given width in the rectangle.
+int LineLeft(const TRect& rect, uint32_t format, int width) {
+  if (format & DT_CENTER)
+    return ClampToInt32(rect.Left + (int64_t(rect.Right) - rect.Left - width) / 2);
+  if (format & DT_RIGHT) return SubClamped(rect.Right, width);
+  return rect.Left;
+}
+
 // Paints cells of text of one font on a device context, clipped to the DC and
 // optionally to a logical rectangle.
 class TextPainter {
@@ -100,8 +116,29 @@ class TextPainter {
   // Whether no part may be drawn at all.
   bool DrawsNothing() const { return clipCount_ == 0; }
 
-  // Draws a line whose cell has its reference point at (x, y).
-  void Piece(int x, int y, const LineView& line, bool opaque, bool skipTabs) {
+  // Whether a line of `count` bytes may come from the drawn runs (see DrawnRuns.h).
+  bool MayKeep(int count) const {
+    return clipCount_ == 1 && !font_.Rotated() && count > 0 && size_t(count) <= kDrawnRunMaxBytes;
+  }
+  uint32_t Ink() const { return ink_; }
+
+  // A single line without prefixes whose run is `kept`, placed in rect by the kept width
+  // as a single line is: copied, with its decorations, where the target under it holds
+  // the kept background. False, with nothing drawn, elsewhere.
+  bool KeptLine(const DrawnRun& kept, const char* bytes, int count, const TRect& rect,
+                uint32_t format) {
+    const FontMetrics& m = font_.Metrics();
+    const int bx = LineLeft(rect, format, kept.width);
+    const int by = AddClamped(SingleLineTop(rect, format, m.height), m.ascent);
+    if (!CopyKept(bx, by, kept)) return false;
+    Decorations(bx, by, LineView{bytes, nullptr, nullptr, size_t(count), kept.width});
+    return true;
+  }
+
+  // Draws a line whose cell has its reference point at (x, y). `kept` is the drawn run
+  // of its bytes when it was looked up already.
+  void Piece(int x, int y, const LineView& line, bool opaque, bool skipTabs,
+             std::optional<const DrawnRun*> kept = std::nullopt) {
     if (clipCount_ == 0) return;
     const FontMetrics& m = font_.Metrics();
     double ox, oy;
@@ -111,7 +148,7 @@ class TextPainter {
       ox = bx;
       oy = by;
       if (opaque) TextRect(ox, oy, 0, -m.ascent, line.width, m.descent, bkPixel_);
-      if (!GlyphsAsDrawnRun(bx, by, line, skipTabs)) BlendGlyphs(bx, by, line, skipTabs);
+      if (!GlyphsAsDrawnRun(bx, by, line, skipTabs, kept)) BlendGlyphs(bx, by, line, skipTabs);
     } else {
       double c = font_.Cos(), s = font_.Sin();
       ox = x + m.ascent * s;
@@ -127,6 +164,14 @@ class TextPainter {
         if (!g.Empty()) Glyph(g, px, py);
       }
     }
+    Decorations(ox, oy, line);
+  }
+
+ private:
+  // The underline, strike-out and prefix lines of a line whose baseline starts at
+  // (ox, oy), over its glyphs.
+  void Decorations(double ox, double oy, const LineView& line) {
+    const FontMetrics& m = font_.Metrics();
     const uint32_t ink = ink_;
     if (m.underline)
       TextRect(ox, oy, 0, m.underlinePos, line.width, m.underlinePos + m.underlineThickness, ink);
@@ -139,7 +184,6 @@ class TextPainter {
                    m.underlinePos + m.underlineThickness, ink);
   }
 
- private:
   // Calls fn for each target-space part of the logical rectangle r that may be drawn.
   template <typename Fn>
   void ForEachPart(TRect r, Fn&& fn) {
@@ -162,33 +206,49 @@ class TextPainter {
     }
   }
 
+  // Copies the kept run with its pen at (bx, by) where it lies inside the one part that
+  // may be drawn over target pixels that all hold its background; false, with nothing
+  // drawn, elsewhere.
+  bool CopyKept(int bx, int by, const DrawnRun& kept) {
+    const int64_t ox = int64_t(bx) + dc_->origin.x, oy = int64_t(by) + dc_->origin.y;
+    const TRect& part = clips_[0];
+    const TRect& box = kept.box;
+    if (ox + box.Left < part.Left || oy + box.Top < part.Top || ox + box.Right > part.Right ||
+        oy + box.Bottom > part.Bottom)
+      return false;
+    uint32_t* const first = bits_ + (oy + box.Top) * stride_ + (ox + box.Left);
+    const int w = box.Width(), h = box.Height();
+    const uint32_t* const inked = first + ptrdiff_t(kept.inked / size_t(w)) * stride_ + kept.inked % size_t(w);
+    return *inked == kept.background &&
+           ReplaceBackground(blend_, first, stride_, kept.pixels, w, h, kept.background);
+  }
+
   // The glyphs of an upright line as a drawn run (see DrawnRuns.h), where all of them
   // lie inside the one part that may be drawn over target pixels of one colour: copied
   // when the run is kept for that colour, else blended and kept. False, with nothing
-  // drawn, elsewhere.
-  bool GlyphsAsDrawnRun(int bx, int by, const LineView& line, bool skipTabs) {
+  // drawn, elsewhere. `known` is what looking the run up gave, when that was done.
+  bool GlyphsAsDrawnRun(int bx, int by, const LineView& line, bool skipTabs,
+                        std::optional<const DrawnRun*> known) {
     if (clipCount_ != 1 || line.count == 0 || line.count > kDrawnRunMaxBytes) return false;
     const int64_t ox = int64_t(bx) + dc_->origin.x, oy = int64_t(by) + dc_->origin.y;
     const TRect& part = clips_[0];
     const DrawnRunKey key{font_.Serial(), ink_, skipTabs, {line.bytes, line.count}};
-    if (const DrawnRun* kept = FindDrawnRun(key)) {
+    if (const DrawnRun* kept = known ? *known : FindDrawnRun(key)) {
+      if (CopyKept(bx, by, *kept)) return true;
       // The glyphs cover the kept box wherever the run is drawn.
       const TRect box = kept->box;  // a copy: keeping the run again drops this one
       if (ox + box.Left < part.Left || oy + box.Top < part.Top || ox + box.Right > part.Right ||
           oy + box.Bottom > part.Bottom)
         return false;
+      // Another background: blended over it, the run is kept for that one instead.
       uint32_t* const first = bits_ + (oy + box.Top) * stride_ + (ox + box.Left);
       const int w = box.Width(), h = box.Height();
       const uint32_t* const inked = first + ptrdiff_t(kept->inked / size_t(w)) * stride_ + kept->inked % size_t(w);
-      if (*inked == kept->background &&
-          ReplaceBackground(blend_, first, stride_, kept->pixels, w, h, kept->background))
-        return true;
-      // Another background: blended over it, the run is kept for that one instead.
       const uint32_t background = *first;
       if (*inked != background || !PixelsAllAre(blend_, first, stride_, w, h, background))
         return false;
       BlendGlyphs(bx, by, line, skipTabs);
-      KeepDrawnRun(key, box, background, first, stride_);
+      KeepDrawnRun(key, box, line.width, background, first, stride_);
       return true;
     }
 
@@ -216,7 +276,7 @@ class TextPainter {
     const uint32_t background = *first;
     if (!PixelsAllAre(blend_, first, stride_, box.Width(), box.Height(), background)) return false;
     BlendGlyphs(bx, by, line, skipTabs);
-    KeepDrawnRun(key, box, background, first, stride_);
+    KeepDrawnRun(key, box, line.width, background, first, stride_);
     return true;
   }
 
@@ -443,22 +503,6 @@ bool AnyEllipsis(uint32_t format) {
   return (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
 }
 
-// Top of a single line's cell in the rectangle.
-int SingleLineTop(const TRect& rect, uint32_t format, int height) {
-  if (format & DT_BOTTOM) return SubClamped(rect.Bottom, height);
-  if (format & DT_VCENTER)
-    return ClampToInt32(rect.Top + (int64_t(rect.Bottom) - rect.Top - height) / 2);
-  return rect.Top;
-}
-
-// Left end of a line of the given width in the rectangle.
-int LineLeft(const TRect& rect, uint32_t format, int width) {
-  if (format & DT_CENTER)
-    return ClampToInt32(rect.Left + (int64_t(rect.Right) - rect.Left - width) / 2);
-  if (format & DT_RIGHT) return SubClamped(rect.Right, width);
-  return rect.Left;
-}
-
 // DrawTextEx of one line (DT_SINGLELINE), the way the engine draws and measures every
 // run: laid out in buffers on the stack (on the heap only for very long runs), with
 // the bytes copied as they are when there is no prefix to strip.
@@ -472,6 +516,20 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
     painter.emplace(dc, font, (format & DT_NOCLIP) ? nullptr : rect);
     if (painter->DrawsNothing()) return m.height;
   }
+  const int64_t maxWidth = int64_t(rect->Right) - rect->Left;
+  const bool prefixes = count > 0 && !(format & DT_NOPREFIX) && std::memchr(text, '&', size_t(count));
+  // A line kept among the drawn runs is copied without being laid out; the run found
+  // serves the blending below when it cannot be copied.
+  std::optional<const DrawnRun*> kept;
+  if (!measuring && !prefixes && dc->bkMode != OPAQUE && painter->MayKeep(count)) {
+    kept = FindDrawnRun(DrawnRunKey{font.Serial(), painter->Ink(), (format & DT_EXPANDTABS) != 0,
+                                    {text, size_t(count)}});
+    const DrawnRun* run = *kept;
+    if (run && !(AnyEllipsis(format) && run->width > maxWidth) &&
+        painter->KeptLine(*run, text, count, *rect, format))
+      return m.height;
+  }
+
   const Layout layout(font, format);
   const size_t room = size_t(count) + 3;  // the text and an ellipsis
   SmallBuffer<char, 256> bytes(room);
@@ -479,7 +537,7 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
   SmallBuffer<int, 256> offsets(room);
   size_t n = 0;
   bool anyPrefix = false;
-  if (count > 0 && !(format & DT_NOPREFIX) && std::memchr(text, '&', size_t(count))) {
+  if (prefixes) {
     n = StripPrefixes(text, count, format, bytes.data(), prefixed.data());
     for (size_t i = 0; i < n && !anyPrefix; ++i) anyPrefix = prefixed[i] != 0;
   } else if (count > 0) {
@@ -488,8 +546,8 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
   }
 
   int width = layout.Measure(bytes.data(), 0, n, 0, offsets.data());
-  const int64_t maxWidth = int64_t(rect->Right) - rect->Left;
   if (AnyEllipsis(format) && width > maxWidth) {
+    kept.reset();  // the line shown is another one
     // Keep the longest start that fits with "..." after it.
     const size_t keep = layout.EllipsisKeep(offsets.data(), n, width, maxWidth);
     const int x = keep < n ? offsets[keep] : width;
@@ -509,7 +567,7 @@ int DrawSingleLine(HDC dc, const FontInstance& font, const char* text, int count
   painter->Piece(LineLeft(*rect, format, width), SingleLineTop(*rect, format, m.height),
                 LineView{bytes.data(), offsets.data(), anyPrefix ? prefixed.data() : nullptr, n,
                          width},
-                dc->bkMode == OPAQUE, (format & DT_EXPANDTABS) != 0);
+                dc->bkMode == OPAQUE, (format & DT_EXPANDTABS) != 0, kept);
   return m.height;
 }
 

@@ -144,6 +144,55 @@ TEST_F(DrawnRuns, ARunCutByTheClippingIsBlendedInsideItOnly) {
   ExpectThePicture();
 }
 
+// A line drawn a second time, with its run kept by the first, looks as the same line
+// drawn where nothing is kept: decorations, prefixes, tabs, an ellipsis, alignment.
+struct AgainCase {
+  const char* text;
+  TFontStyles style;
+  uint32_t format;
+  int width;
+};
+
+TEST(DrawnRunsAgain, ALineDrawnFromItsKeptRunLooksAsOneDrawnAfresh) {
+  const AgainCase cases[] = {
+      {"plain words", {}, kRunFormat, 300},
+      {"underlined and struck", TFontStyles(fsUnderline) + fsStrikeOut, kRunFormat, 300},
+      {"pre&fix and &&", TFontStyles(fsUnderline), kRunFormat, 300},
+      {"tab\tbed text", {}, kRunFormat, 300},
+      {"cut with an ellipsis at the end", TFontStyles(fsItalic), kRunFormat | DT_END_ELLIPSIS, 90},
+      {"right aligned", TFontStyles(fsBold), kRunFormat | DT_RIGHT, 200},
+      {"centred", {}, kRunFormat | DT_CENTER, 200},
+  };
+  for (const AgainCase& c : cases) {
+    auto draw = [&](TBitmap& bmp, int top) {
+      TCanvas& canvas = bmp.Canvas();
+      canvas.Font().SetName("Arial");
+      canvas.Font().SetHeight(-15);
+      canvas.Font().SetStyle(c.style);
+      canvas.Font().SetColor(kInk);
+      SetBkMode(canvas.Handle(), TRANSPARENT);
+      TRect r{5, top, 5 + c.width, top + 22};
+      const std::string text = c.text;
+      DrawTextExA(canvas.Handle(), text.data(), int(text.size()), &r, c.format, nullptr);
+    };
+    ForgetDrawnRuns();
+    TBitmap twice(320, 60);
+    Fill(twice, TRect{0, 0, 320, 60}, TBitmap::ToPixel(clWhite));
+    draw(twice, 0);
+    draw(twice, 30);  // from the run the line above kept
+    ForgetDrawnRuns();
+    TBitmap alone(320, 60);
+    Fill(alone, TRect{0, 0, 320, 60}, TBitmap::ToPixel(clWhite));
+    draw(alone, 30);
+    int differing = 0;
+    for (int y = 30; y < 60; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (twice.Scanline(y)[x] != alone.Scanline(y)[x]) ++differing;
+    EXPECT_EQ(differing, 0) << c.text;
+  }
+  ForgetDrawnRuns();
+}
+
 TEST(DrawnRunsKept, StayWithinTheirBoundsAndTheLeastRecentlyUsedGoFirst) {
   ForgetDrawnRuns();
   // Tiny runs first (em 2): the count's bound holds before the bytes'.
