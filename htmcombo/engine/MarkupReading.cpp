@@ -107,6 +107,18 @@ TColor ColorFromName(std::string_view Name) {
   return clBlack;
 }
 
+TColor ColorFromNameAnyCase(std::string_view Name) {
+  // The names are short and ASCII: lower-cased on the stack, and only their letters
+  // matter (no other byte lower-cases into one). A longer value names no colour.
+  char Lower[32];
+  if (Name.size() > sizeof Lower) return ColorFromName({});
+  for (size_t i = 0; i < Name.size(); ++i) {
+    const char c = Name[i];
+    Lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
+  return ColorFromName(std::string_view(Lower, Name.size()));
+}
+
 int HexPair(std::string_view S) {
   if (S.size() < 2) return 0;
   return HexDigit(S[0]) * 16 + HexDigit(S[1]);

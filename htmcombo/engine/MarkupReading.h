@@ -27,6 +27,8 @@ bool ReplaceOnceNoCase(std::string_view Old, std::string_view New, String& S);
 
 // The colour of a lower-case colour name ("clred", "clwindow", ...); black for any other.
 HTM_API TColor ColorFromName(std::string_view Name);
+// The same for a name in any case, as ColorFromName(AnsiLowerCase(Name)) gives it.
+TColor ColorFromNameAnyCase(std::string_view Name);
 
 // Value of the first two characters read as hexadecimal digits; 0 for fewer than two.
 // Only upper-case digits give values within 0-15; nothing is rejected.

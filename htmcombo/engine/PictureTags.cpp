@@ -42,7 +42,7 @@ int ScaleSide(int V, double Scale) {
 bool BodyColor(std::string_view Value, TColor& Color) {
   bool Found = false;
   if (Pos("CL", Value) > 0) {
-    Color = ColorFromName(AnsiLowerCase(Value));
+    Color = ColorFromNameAnyCase(Value);
     Found = true;
   }
   if (Pos("#", Value) > 0) {

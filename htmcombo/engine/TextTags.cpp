@@ -17,7 +17,7 @@ void SetStyle(TCanvas& Canvas, TFontStyle Style, bool On) {
 // FONT COLOR, FONT BGCOLOR and P BGCOLOR values: "#RRGGBB" or a colour name.
 TColor ValueColor(std::string_view Value) {
   if (!Value.empty() && Value.front() == '#') return ColorFromHex(Value);
-  return ColorFromName(AnsiLowerCase(Value));
+  return ColorFromNameAnyCase(Value);
 }
 
 bool HasClose(const LinePass& Pass) { return Pass.TagClose != std::string_view::npos; }

@@ -79,9 +79,15 @@ TEST(MarkupReading, ColorFromNameCoversTheWholeTable) {
       {"clRed", 0}, {"CLRED", 0}, {"red", 0}, {"", 0}, {"clred ", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ColorFromName(c.name), c.color) << c.name;
-  // The way the tags read a name: lower-cased first, so both spellings are red.
+  // The way the tags read a name: lower-cased first, so both spellings are red; the
+  // lower-casing on the stack gives what AnsiLowerCase gives, for any bytes and length.
   EXPECT_EQ(ColorFromName(AnsiLowerCase("clRed")), clRed);
   EXPECT_EQ(ColorFromName(AnsiLowerCase("CLRED")), clRed);
+  for (const char* name : {"clRed", "CLRED", "clWindowText", "CLINACTIVECAPTIONTEXT", "clR\xC9" "D",
+                           "cl\xC0qua", "", "clred ", "clBtnFace and more text than any name has"}) {
+    EXPECT_EQ(ColorFromNameAnyCase(name), ColorFromName(AnsiLowerCase(name))) << name;
+  }
+  EXPECT_EQ(ColorFromNameAnyCase("CLINACTIVECAPTIONTEXT"), SystemColor(19));
 }
 
 TEST(MarkupReading, HexPairAndColorFromHex) {
