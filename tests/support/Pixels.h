@@ -1,6 +1,8 @@
 #pragma once
 // Pixel questions that tests ask of a bitmap they drew on.
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +17,25 @@ inline bool AllPixels(const TBitmap& bmp, const TRect& r, TColor c) {
     for (int x = r.Left; x < r.Right; ++x)
       if (bmp.Pixel(x, y) != c) return false;
   return true;
+}
+
+// The pixels of r in which `actual` differs from `expected`: how many, and the first
+// few of them described ("x,y: pixel instead of pixel", in hexadecimal).
+struct PixelDifferences {
+  int count = 0;
+  std::string first;
+};
+inline PixelDifferences ComparePixels(const TBitmap& actual, const TBitmap& expected, const TRect& r) {
+  PixelDifferences d;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) {
+      const uint32_t a = actual.Scanline(y)[x], e = expected.Scanline(y)[x];
+      if (a == e || d.count++ >= 5) continue;
+      char line[64];
+      std::snprintf(line, sizeof line, "%d,%d: %08x instead of %08x; ", x, y, unsigned(a), unsigned(e));
+      d.first += line;
+    }
+  return d;
 }
 
 // Number of pixels that are not white.

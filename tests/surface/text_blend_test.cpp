@@ -87,13 +87,8 @@ TEST_P(TextBlend, EveryPixelIsTheCoverageMixOfTextAndTarget) {
   TRect cur = r;
   DrawTextExA(dc, text.data(), int(text.size()), &cur, kRunFormat, nullptr);
 
-  int differing = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if (t.bmp.Scanline(y)[x] != expected.Scanline(y)[x] && differing++ < 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << t.bmp.Scanline(y)[x]
-                      << " instead of " << expected.Scanline(y)[x];
-  EXPECT_EQ(differing, 0) << font.Source();
+  const testsupport::PixelDifferences d = testsupport::ComparePixels(t.bmp, expected, TRect{0, 0, kW, kH});
+  EXPECT_EQ(d.count, 0) << font.Source() << ": " << d.first;
   // The real faces here are anti-aliased, so the mixed path is the one under test.
   if (std::string(param.face) == "Arial") {
     EXPECT_GT(partial, 0) << font.Source();

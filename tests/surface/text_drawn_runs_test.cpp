@@ -83,13 +83,8 @@ class DrawnRuns : public testing::Test {
   }
 
   void ExpectThePicture() {
-    int differing = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        if (t.bmp.Scanline(y)[x] != expected.Scanline(y)[x] && differing++ < 5)
-          ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << t.bmp.Scanline(y)[x]
-                        << " instead of " << expected.Scanline(y)[x];
-    EXPECT_EQ(differing, 0) << Font().Source();
+    const testsupport::PixelDifferences d = testsupport::ComparePixels(t.bmp, expected, TRect{0, 0, kW, kH});
+    EXPECT_EQ(d.count, 0) << Font().Source() << ": " << d.first;
   }
 
   TestBoxBitmap t{kW, kH};
@@ -184,11 +179,8 @@ TEST(DrawnRunsAgain, ALineDrawnFromItsKeptRunLooksAsOneDrawnAfresh) {
     TBitmap alone(320, 60);
     Fill(alone, TRect{0, 0, 320, 60}, TBitmap::ToPixel(clWhite));
     draw(alone, 30);
-    int differing = 0;
-    for (int y = 30; y < 60; ++y)
-      for (int x = 0; x < 320; ++x)
-        if (twice.Scanline(y)[x] != alone.Scanline(y)[x]) ++differing;
-    EXPECT_EQ(differing, 0) << c.text;
+    const testsupport::PixelDifferences d = testsupport::ComparePixels(twice, alone, TRect{0, 30, 320, 60});
+    EXPECT_EQ(d.count, 0) << c.text << ": " << d.first;
   }
   ForgetDrawnRuns();
 }
