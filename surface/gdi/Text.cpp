@@ -47,6 +47,7 @@ class SmallBuffer {
   SmallBuffer& operator=(const SmallBuffer&) = delete;
   T* data() { return data_; }
   T& operator[](size_t i) { return data_[i]; }
+  const T& operator[](size_t i) const { return data_[i]; }
 
  private:
   T local_[N];
@@ -206,21 +207,31 @@ class TextPainter {
     }
   }
 
+  // The target pixel of the top-left corner of a box relative to the pen at (bx, by),
+  // where the box lies inside the one part that may be drawn; null elsewhere.
+  uint32_t* BoxInPart(int bx, int by, const TRect& box) const {
+    const int64_t ox = int64_t(bx) + dc_->origin.x, oy = int64_t(by) + dc_->origin.y;
+    const TRect& part = clips_[0];
+    if (ox + box.Left < part.Left || oy + box.Top < part.Top || ox + box.Right > part.Right ||
+        oy + box.Bottom > part.Bottom)
+      return nullptr;
+    return bits_ + (oy + box.Top) * stride_ + (ox + box.Left);
+  }
+
+  // The target pixel under the kept run's inked one, its box starting at `first`.
+  const uint32_t* InkedUnder(const uint32_t* first, const DrawnRun& kept) const {
+    const size_t w = size_t(kept.box.Width());
+    return first + ptrdiff_t(kept.inked / w) * stride_ + ptrdiff_t(kept.inked % w);
+  }
+
   // Copies the kept run with its pen at (bx, by) where it lies inside the one part that
   // may be drawn over target pixels that all hold its background; false, with nothing
   // drawn, elsewhere.
   bool CopyKept(int bx, int by, const DrawnRun& kept) {
-    const int64_t ox = int64_t(bx) + dc_->origin.x, oy = int64_t(by) + dc_->origin.y;
-    const TRect& part = clips_[0];
-    const TRect& box = kept.box;
-    if (ox + box.Left < part.Left || oy + box.Top < part.Top || ox + box.Right > part.Right ||
-        oy + box.Bottom > part.Bottom)
-      return false;
-    uint32_t* const first = bits_ + (oy + box.Top) * stride_ + (ox + box.Left);
-    const int w = box.Width(), h = box.Height();
-    const uint32_t* const inked = first + ptrdiff_t(kept.inked / size_t(w)) * stride_ + kept.inked % size_t(w);
-    return *inked == kept.background &&
-           ReplaceBackground(blend_, first, stride_, kept.pixels, w, h, kept.background);
+    uint32_t* const first = BoxInPart(bx, by, kept.box);
+    return first && *InkedUnder(first, kept) == kept.background &&
+           ReplaceBackground(blend_, first, stride_, kept.pixels, kept.box.Width(), kept.box.Height(),
+                             kept.background);
   }
 
   // The glyphs of an upright line as a drawn run (see DrawnRuns.h), where all of them
@@ -230,22 +241,17 @@ class TextPainter {
   bool GlyphsAsDrawnRun(int bx, int by, const LineView& line, bool skipTabs,
                         std::optional<const DrawnRun*> known) {
     if (clipCount_ != 1 || line.count == 0 || line.count > kDrawnRunMaxBytes) return false;
-    const int64_t ox = int64_t(bx) + dc_->origin.x, oy = int64_t(by) + dc_->origin.y;
-    const TRect& part = clips_[0];
     const DrawnRunKey key{font_.Serial(), ink_, skipTabs, {line.bytes, line.count}};
     if (const DrawnRun* kept = known ? *known : FindDrawnRun(key)) {
       if (CopyKept(bx, by, *kept)) return true;
-      // The glyphs cover the kept box wherever the run is drawn.
+      // The glyphs cover the kept box wherever the run is drawn. Over another background
+      // the run is blended and kept for that one instead.
       const TRect box = kept->box;  // a copy: keeping the run again drops this one
-      if (ox + box.Left < part.Left || oy + box.Top < part.Top || ox + box.Right > part.Right ||
-          oy + box.Bottom > part.Bottom)
-        return false;
-      // Another background: blended over it, the run is kept for that one instead.
-      uint32_t* const first = bits_ + (oy + box.Top) * stride_ + (ox + box.Left);
-      const int w = box.Width(), h = box.Height();
-      const uint32_t* const inked = first + ptrdiff_t(kept->inked / size_t(w)) * stride_ + kept->inked % size_t(w);
+      uint32_t* const first = BoxInPart(bx, by, box);
+      if (!first) return false;
       const uint32_t background = *first;
-      if (*inked != background || !PixelsAllAre(blend_, first, stride_, w, h, background))
+      if (*InkedUnder(first, *kept) != background ||
+          !PixelsAllAre(blend_, first, stride_, box.Width(), box.Height(), background))
         return false;
       BlendGlyphs(bx, by, line, skipTabs);
       KeepDrawnRun(key, box, line.width, background, first, stride_);
@@ -268,11 +274,10 @@ class TextPainter {
       bottom = std::max(bottom, int64_t(g.top) + g.height);
     }
     if (left >= right) return true;  // blanks only: nothing to blend
-    if (ox + left < part.Left || oy + top < part.Top || ox + right > part.Right ||
-        oy + bottom > part.Bottom || left < kInt32Min || right > kInt32Max)
-      return false;
+    if (left < kInt32Min || right > kInt32Max) return false;
     const TRect box{int(left), int(top), int(right), int(bottom)};
-    uint32_t* const first = bits_ + (oy + top) * stride_ + (ox + left);
+    uint32_t* const first = BoxInPart(bx, by, box);
+    if (!first) return false;
     const uint32_t background = *first;
     if (!PixelsAllAre(blend_, first, stride_, box.Width(), box.Height(), background)) return false;
     BlendGlyphs(bx, by, line, skipTabs);
