@@ -22,10 +22,7 @@ class TScratchCanvas {
   TCanvas& Fresh() {
     canvas_.Font().Assign(font_);
     canvas_.Brush().Assign(brush_);
-    TPen& pen = canvas_.Pen();
-    pen.SetColor(clBlack);
-    pen.SetWidth(1);
-    pen.SetStyle(psSolid);
+    canvas_.Pen().Assign(pen_);
     return canvas_;
   }
 
@@ -34,4 +31,5 @@ class TScratchCanvas {
   TCanvas canvas_;
   const TFont font_;
   const TBrush brush_;
+  const TPen pen_;
 };

@@ -197,6 +197,16 @@ void TPen::SetColor(TColor color) {
   Changed();
 }
 
+void TPen::Assign(const TPen& source) {
+  if (&source == this ||
+      (source.color_ == color_ && source.width_ == width_ && source.style_ == style_))
+    return;
+  color_ = source.color_;
+  width_ = source.width_;
+  style_ = source.style_;
+  Changed();
+}
+
 void TPen::SetWidth(int width) {
   if (width == width_) return;
   width_ = width;

@@ -165,6 +165,7 @@ class HTM_API TPen : public TGraphicsObject {
   void SetWidth(int width);
   TPenStyle Style() const { return style_; }
   void SetStyle(TPenStyle style);
+  void Assign(const TPen& source);
   HPEN Handle() const;
 
  private:

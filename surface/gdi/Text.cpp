@@ -131,7 +131,8 @@ class TextPainter {
     const FontMetrics& m = font_.Metrics();
     const int bx = LineLeft(rect, format, kept.width);
     const int by = AddClamped(SingleLineTop(rect, format, m.height), m.ascent);
-    if (!CopyKept(bx, by, kept)) return false;
+    uint32_t* const first = BoxInPart(bx, by, kept.box);
+    if (!first || !CopyKept(first, kept)) return false;
     Decorations(bx, by, LineView{bytes, nullptr, nullptr, size_t(count), kept.width});
     return true;
   }
@@ -224,12 +225,10 @@ class TextPainter {
     return first + ptrdiff_t(kept.inked / w) * stride_ + ptrdiff_t(kept.inked % w);
   }
 
-  // Copies the kept run with its pen at (bx, by) where it lies inside the one part that
-  // may be drawn over target pixels that all hold its background; false, with nothing
-  // drawn, elsewhere.
-  bool CopyKept(int bx, int by, const DrawnRun& kept) {
-    uint32_t* const first = BoxInPart(bx, by, kept.box);
-    return first && *InkedUnder(first, kept) == kept.background &&
+  // Copies the kept run whose box starts at the target pixel `first` where every target
+  // pixel under it holds its background; false, with nothing drawn, elsewhere.
+  bool CopyKept(uint32_t* first, const DrawnRun& kept) {
+    return *InkedUnder(first, kept) == kept.background &&
            ReplaceBackground(blend_, first, stride_, kept.pixels, kept.box.Width(), kept.box.Height(),
                              kept.background);
   }
@@ -243,12 +242,12 @@ class TextPainter {
     if (clipCount_ != 1 || line.count == 0 || line.count > kDrawnRunMaxBytes) return false;
     const DrawnRunKey key{font_.Serial(), ink_, skipTabs, {line.bytes, line.count}};
     if (const DrawnRun* kept = known ? *known : FindDrawnRun(key)) {
-      if (CopyKept(bx, by, *kept)) return true;
-      // The glyphs cover the kept box wherever the run is drawn. Over another background
-      // the run is blended and kept for that one instead.
+      // The glyphs cover the kept box wherever the run is drawn.
       const TRect box = kept->box;  // a copy: keeping the run again drops this one
       uint32_t* const first = BoxInPart(bx, by, box);
       if (!first) return false;
+      if (CopyKept(first, *kept)) return true;
+      // Over another background the run is blended and kept for that one instead.
       const uint32_t background = *first;
       if (*InkedUnder(first, *kept) != background ||
           !PixelsAllAre(blend_, first, stride_, box.Width(), box.Height(), background))

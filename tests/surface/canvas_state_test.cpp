@@ -36,6 +36,36 @@ TEST(CanvasState, FontChangesReachTheDeviceContextAtTheNextUse) {
   EXPECT_EQ(c.Handle()->textColor, ColorToRGB(clWindowText));
 }
 
+// Assigning a pen or a brush takes all of its settings, and the device context gets a
+// handle made for them at the next use; assigning equal settings changes nothing.
+TEST(CanvasState, AssignedPensAndBrushesReachTheDeviceContextAtTheNextUse) {
+  TBitmap bmp(8, 8);
+  TCanvas& c = bmp.Canvas();
+  TPen pen;
+  pen.SetColor(clRed);
+  pen.SetWidth(3);
+  pen.SetStyle(psDot);
+  c.Pen().Assign(pen);
+  EXPECT_EQ(c.Pen().Color(), clRed);
+  EXPECT_EQ(c.Pen().Width(), 3);
+  EXPECT_EQ(c.Pen().Style(), psDot);
+  const HPEN made = c.Handle()->pen;
+  EXPECT_EQ(made->width, 3);
+  EXPECT_EQ(made->style, PS_DOT);
+  c.Pen().Assign(pen);
+  EXPECT_EQ(c.Handle()->pen, made);
+  c.Pen().Assign(TPen());
+  EXPECT_EQ(c.Handle()->pen->width, 1);
+  EXPECT_EQ(c.Handle()->pen->style, PS_SOLID);
+
+  TBrush brush;
+  brush.SetStyle(bsClear);
+  c.Brush().Assign(brush);
+  EXPECT_EQ(c.Handle()->bkMode, TRANSPARENT);
+  c.Brush().Assign(TBrush());
+  EXPECT_EQ(c.Handle()->bkMode, OPAQUE);
+}
+
 TEST(CanvasState, FontSizeAndHeightFollowNinetySixPixelsPerInch) {
   TFont f;
   EXPECT_EQ(f.Name(), "MS Sans Serif");
